@@ -1,0 +1,101 @@
+// Pay of the daily-rate stretch of a contract, with the week-by-week weekly-holiday judgement.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kelvo/rules/tables.h"
+#include "kelvo/rules/wage_system.h"
+#include "kelvo/types.h"
+
+namespace kelvo::rules::daily {
+
+using tables::Institution;
+using wage_system::Contract;
+
+enum class Attendance { NORMAL, ABSENT, PAID_LEAVE };
+enum class WeeklyHolidayHours { DAILY, FIFTH };
+
+std::string_view text(Attendance a);
+std::string_view text(WeeklyHolidayHours h);
+std::optional<Attendance> attendance_from_text(std::string_view t);
+std::optional<WeeklyHolidayHours> weekly_holiday_hours_from_text(std::string_view t);
+
+inline constexpr std::int64_t MIN_WEEK_DAYS = 7;
+
+struct WeekJudgement {
+    std::int64_t index;
+    Date start;
+    Date end;
+    Date holiday;
+    std::int64_t scheduled_days;
+    std::int64_t absent_days;
+    bool employed;
+    bool perfect;
+    bool hours_ok;
+    bool vacation_ok;
+    bool granted;
+    std::optional<bool> override;
+
+    bool applied() const { return override.value_or(granted); }
+    bool operator==(const WeekJudgement&) const = default;
+};
+
+struct DailyRatePeriod {
+    Date start;
+    Date end;
+    Won hourly_wage;
+    Won daily_pay;
+    std::int64_t worked_days;
+    std::int64_t paid_leave_days;
+    Rational weekly_holiday_days;
+
+    Rational total_paid_days() const {
+        return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days;
+    }
+    Rational pay_before_rounding() const { return rat(daily_pay) * total_paid_days(); }
+    bool operator==(const DailyRatePeriod&) const = default;
+};
+
+struct DailyResult {
+    Won hourly_wage;
+    double daily_hours;
+    Won daily_pay;
+    std::int64_t worked_days;
+    std::int64_t paid_leave_days;
+    std::int64_t weekly_holiday_weeks;
+    Rational holiday_factor;
+    std::vector<WeekJudgement> weeks;
+    std::vector<std::string> warnings;
+    std::vector<DailyRatePeriod> rate_periods;
+
+    Rational weekly_holiday_days() const { return rat(weekly_holiday_weeks) * holiday_factor; }
+    Rational total_paid_days() const {
+        return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days();
+    }
+    Won gross_pay() const;
+    bool operator==(const DailyResult&) const = default;
+};
+
+struct Options {
+    std::optional<std::pair<Date, Date>> period;
+    std::map<Date, Attendance> attendance;
+    WeeklyHolidayHours holiday_basis = WeeklyHolidayHours::FIFTH;
+    std::map<std::int64_t, bool> week_overrides;
+    std::optional<Won> hourly_wage_override;
+    std::vector<std::pair<Date, Date>> vacation_periods;
+    std::set<Date> cleaning_days;
+};
+
+Date week_start(Date d);
+Rational holiday_factor(const Contract& contract, WeeklyHolidayHours basis);
+// One day's pay at the hourly wage: wage × daily hours, truncated to whole won.
+Won daily_pay_for(Won hourly_wage, double daily_hours);
+DailyResult compute(const Contract& contract, Institution institution, const Options& options = {});
+
+}  // namespace kelvo::rules::daily

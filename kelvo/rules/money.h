@@ -1,0 +1,23 @@
+// Exact money arithmetic shared by the wage rules.
+#pragma once
+
+#include "kelvo/types.h"
+
+namespace kelvo::rules::money {
+
+// The rational nearest to the exact binary value of x whose denominator is at most
+// max_denominator (best approximation; a tie goes to the last convergent).
+// A value that is not finite gives 0: no rule receives one from a checked case.
+Rational nearest_rational(double x, long max_denominator = 10000);
+
+mpz_class floor(const Rational& x);
+mpz_class trunc(const Rational& x);
+
+// A whole-won amount as a 64-bit integer; a value beyond that range is refused
+// with a ValidationError rather than wrapped.
+Won to_int64(const mpz_class& x);
+
+// floor(x / 10) * 10: the office's truncation to 10 won.
+Won floor_to_10_won(const Rational& x);
+
+}  // namespace kelvo::rules::money

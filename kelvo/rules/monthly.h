@@ -1,0 +1,91 @@
+// One calendar month of the monthly-salary stretch: proration by paid days.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kelvo/rules/wage_system.h"
+#include "kelvo/types.h"
+
+namespace kelvo::rules::monthly {
+
+using wage_system::Contract;
+
+enum class Basis { PRORATE, FULL };
+enum class PartTime { PROPORTIONAL, FULL };
+
+std::string_view text(Basis b);
+std::string_view text(PartTime p);
+
+struct AllowanceRule {
+    std::string name;
+    Basis basis;
+    PartTime part_time;
+    std::string note;
+    bool operator==(const AllowanceRule&) const = default;
+};
+
+const std::vector<AllowanceRule>& ALLOWANCES();
+inline constexpr std::array<std::string_view, 8> ALLOWANCE_NAMES{
+    "기본급", "특수업무수당", "위험수당", "정액급식비", "근속수당", "정기상여금", "명절휴가비", "가족수당"};
+
+struct LineItem {
+    std::string name;
+    Won base_monthly;
+    Rational part_time_ratio;
+    Rational applied_monthly;
+    Basis basis;
+    Won amount;
+    std::optional<std::int64_t> paid_days;
+    bool operator==(const LineItem&) const = default;
+};
+
+struct DayJudgement {
+    Date day;
+    bool paid;
+    std::string reason;
+    bool in_window = true;
+    bool operator==(const DayJudgement&) const = default;
+};
+
+struct MonthlyResult {
+    int year;
+    unsigned month;
+    std::optional<std::pair<Date, Date>> window;
+    std::int64_t month_paid_days;
+    std::int64_t counted_paid_days;
+    std::int64_t work_paid_days;
+    Rational part_time_ratio;
+    std::vector<LineItem> items;
+    std::vector<DayJudgement> day_judgements;
+    std::int64_t calendar_paid_days = 0;
+    std::int64_t extra_paid_holidays = 0;
+    bool counted_paid_days_overridden = false;
+    bool vacation_month = false;
+    std::vector<std::string> warnings;
+
+    Won total() const;
+    bool operator==(const MonthlyResult&) const = default;
+};
+
+struct Options {
+    std::int64_t extra_paid_holidays = 0;
+    std::optional<std::int64_t> month_paid_days_override;
+    std::optional<std::int64_t> counted_paid_days_override;
+    std::vector<std::pair<Date, Date>> vacation_periods;
+    std::set<Date> cleaning_days;
+};
+
+// Truncated to a whole number, then down to a multiple of 10.
+Won to_won(const Rational& x);
+std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, int year, unsigned month);
+MonthlyResult compute(const Contract& contract, int year, unsigned month,
+                      const std::map<std::string, Won>& amounts, const Options& options = {});
+
+}  // namespace kelvo::rules::monthly

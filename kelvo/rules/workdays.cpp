@@ -1,0 +1,130 @@
+#include "kelvo/rules/workdays.h"
+
+#include <algorithm>
+
+#include "kelvo/text.h"
+
+namespace kelvo::rules::workdays {
+
+namespace {
+
+const std::u32string& letters() {
+    static const std::u32string l = text::decode(WEEKDAY_KO);
+    return l;
+}
+
+// Index 0..6 of a one-letter text, or -1.
+int letter_index(std::string_view s) {
+    std::u32string cps = text::decode(s);
+    if (cps.size() != 1) return -1;
+    auto pos = letters().find(cps[0]);
+    return pos == std::u32string::npos ? -1 : static_cast<int>(pos);
+}
+
+unsigned days_in_month(int year, unsigned month) {
+    return static_cast<unsigned>(last_day_of_month(year, month).day());
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+}  // namespace
+
+int weekday_index(Date d) {
+    return static_cast<int>(std::chrono::weekday{to_days(d)}.iso_encoding()) - 1;
+}
+
+std::string weekday_letter(int index) { return text::encode(letters().at(static_cast<size_t>(index))); }
+
+std::string weekday_ko(Date d) { return weekday_letter(weekday_index(d)); }
+
+std::set<std::string> parse_workdays(std::string_view input) {
+    std::u32string cps = text::decode(text::trim(input));
+    std::set<std::string> result;
+    std::set<char32_t> unknown;
+    for (char32_t c : cps) {
+        if (letters().find(c) == std::u32string::npos)
+            unknown.insert(c);
+        else
+            result.insert(text::encode(c));
+    }
+    if (!unknown.empty()) {
+        std::string msg = "알 수 없는 요일: ";
+        for (char32_t c : unknown) msg += text::encode(c);
+        throw ValidationError(msg);
+    }
+    return result;
+}
+
+Date add_months(Date day, std::int64_t months) {
+    std::int64_t total = static_cast<std::int64_t>(month_of(day)) - 1 + months;
+    std::int64_t year = year_of(day) + floor_div(total, 12);
+    unsigned month = static_cast<unsigned>(total - floor_div(total, 12) * 12) + 1;
+    unsigned dim = days_in_month(static_cast<int>(year), month);
+    return ymd(static_cast<int>(year), month, std::min(day_of(day), dim));
+}
+
+Date month_period_end(Date start, std::int64_t months) {
+    Date shifted = add_months(start, months);
+    if (day_of(start) > days_in_month(year_of(shifted), month_of(shifted))) return shifted;
+    return add_days(shifted, -1);
+}
+
+Date last_day_of_month(int year, unsigned month) {
+    return Date{std::chrono::year_month_day_last{std::chrono::year{year},
+                                                 std::chrono::month_day_last{std::chrono::month{month}}}};
+}
+
+std::vector<Date> days_between(Date start, Date end) {
+    std::vector<Date> out;
+    std::int64_t n = days_from(start, end);
+    if (n < 0) return out;
+    out.reserve(static_cast<size_t>(n) + 1);
+    for (std::int64_t i = 0; i <= n; ++i) out.push_back(add_days(start, i));
+    return out;
+}
+
+std::optional<std::pair<Date, Date>> overlap(Date a_start, Date a_end, Date b_start, Date b_end) {
+    Date s = std::max(a_start, b_start);
+    Date e = std::min(a_end, b_end);
+    if (s <= e) return std::make_pair(s, e);
+    return std::nullopt;
+}
+
+WorkPattern::WorkPattern(std::set<std::string> workdays, std::string weekly_holiday)
+    : workdays_(std::move(workdays)), weekly_holiday_(std::move(weekly_holiday)) {
+    bool ok = !workdays_.empty();
+    for (const auto& w : workdays_) {
+        int i = letter_index(w);
+        if (i < 0) {
+            ok = false;
+            break;
+        }
+        mask_[static_cast<size_t>(i)] = true;
+    }
+    if (!ok) throw ValidationError("소정근로요일을 하나 이상 올바르게 입력하세요");
+    holiday_index_ = letter_index(weekly_holiday_);
+    if (holiday_index_ < 0)
+        throw ValidationError("주휴일은 한 글자여야 합니다: " + text::quoted(weekly_holiday_));
+    if (mask_[static_cast<size_t>(holiday_index_)])
+        throw ValidationError("주휴일과 소정근로요일이 겹칩니다");
+}
+
+std::int64_t WorkPattern::count_paid_days(Date start, Date end) const {
+    std::int64_t n = days_from(start, end) + 1;
+    if (n <= 0) return 0;
+    int per_week = 0;
+    for (int i = 0; i < 7; ++i) per_week += (mask_[static_cast<size_t>(i)] || i == holiday_index_);
+    std::int64_t count = (n / 7) * per_week;
+    int first = weekday_index(start);
+    for (std::int64_t i = 0; i < n % 7; ++i) {
+        int w = static_cast<int>((first + i) % 7);
+        count += (mask_[static_cast<size_t>(w)] || w == holiday_index_);
+    }
+    return count;
+}
+
+std::int64_t WorkPattern::month_paid_days(int year, unsigned month) const {
+    return count_paid_days(ymd(year, month, 1), last_day_of_month(year, month));
+}
+
+}  // namespace kelvo::rules::workdays

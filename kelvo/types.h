@@ -1,0 +1,55 @@
+// Shared value types of every layer: calendar dates, exact rationals, errors.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <gmpxx.h>
+
+namespace kelvo {
+
+// A proleptic Gregorian date without time or zone.
+using Date = std::chrono::year_month_day;
+
+// Exact rational arithmetic on unbounded integers.
+using Rational = mpq_class;
+
+// Whole Korean won.
+using Won = std::int64_t;
+
+// Exact integer conversions that also hold where long is 32 bits wide.
+inline mpz_class big(std::int64_t v) {
+    if constexpr (sizeof(long) == sizeof(std::int64_t))
+        return mpz_class(static_cast<long>(v));
+    else
+        return mpz_class(std::to_string(v));
+}
+inline Rational rat(std::int64_t v) { return Rational(big(v)); }
+
+constexpr Date ymd(int y, unsigned m, unsigned d) {
+    return Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+}
+
+inline std::chrono::sys_days to_days(Date d) { return std::chrono::sys_days{d}; }
+
+inline Date add_days(Date d, std::int64_t n) { return Date{to_days(d) + std::chrono::days{n}}; }
+
+// (b - a) in whole days.
+inline std::int64_t days_from(Date a, Date b) { return (to_days(b) - to_days(a)).count(); }
+
+inline int year_of(Date d) { return static_cast<int>(d.year()); }
+inline unsigned month_of(Date d) { return static_cast<unsigned>(d.month()); }
+inline unsigned day_of(Date d) { return static_cast<unsigned>(d.day()); }
+
+// Year-month-day with hyphens, month and day with two digits: 2026-03-02.
+std::string iso(Date d);
+
+// An input that the system refuses; what() is the complete user-facing Korean message.
+class ValidationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace kelvo
