@@ -1,0 +1,206 @@
+#include "kelvo/rules/monthly.h"
+
+#include <algorithm>
+
+#include "kelvo/rules/holidays.h"
+#include "kelvo/rules/money.h"
+#include "kelvo/rules/weekly_holiday.h"
+
+namespace kelvo::rules::monthly {
+
+using wage_system::WageSystem;
+
+std::string_view text(Basis b) { return b == Basis::PRORATE ? "일할계산" : "전액지급"; }
+std::string_view text(PartTime p) { return p == PartTime::PROPORTIONAL ? "시간비례" : "전액"; }
+
+const std::vector<AllowanceRule>& ALLOWANCES() {
+    static const std::vector<AllowanceRule> rules{
+        {"기본급", Basis::PRORATE, PartTime::PROPORTIONAL, "통상 근로자(주 40시간) 기준 월액을 입력"},
+        {"특수업무수당", Basis::PRORATE, PartTime::PROPORTIONAL,
+         "직무관련수당. 단시간 비례는 지침 미규정 — 기본급에 준해 적용"},
+        {"위험수당", Basis::PRORATE, PartTime::PROPORTIONAL,
+         "직무관련수당. 단시간 비례는 지침 미규정 — 기본급에 준해 적용"},
+        {"정액급식비", Basis::PRORATE, PartTime::FULL, "2026.1.1.부터 월 160,000원. 단시간도 전액"},
+        {"근속수당", Basis::PRORATE, PartTime::PROPORTIONAL, "만 1년 이상. 대체근로자 포함"},
+        {"정기상여금", Basis::FULL, PartTime::PROPORTIONAL, "1·8월 지급. 해당 월이 아니면 0"},
+        {"명절휴가비", Basis::FULL, PartTime::FULL, "설·추석 지급. 해당 월이 아니면 0. 단시간도 전액"},
+        {"가족수당", Basis::PRORATE, PartTime::FULL, "신청·부양가족 요건 충족분. 단시간도 전액"},
+    };
+    return rules;
+}
+
+Won MonthlyResult::total() const {
+    Won sum = 0;
+    for (const auto& item : items) sum += item.amount;  // bounded when computed
+    return sum;
+}
+
+Won to_won(const Rational& x) {
+    mpz_class whole = money::trunc(x);
+    mpz_class tens;
+    mpz_fdiv_q_ui(tens.get_mpz_t(), whole.get_mpz_t(), 10);
+    return money::to_int64(tens * 10);
+}
+
+std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, int year, unsigned month) {
+    const Date first = ymd(year, month, 1);
+    const Date last = workdays::last_day_of_month(year, month);
+    for (const auto& seg : contract.segments()) {
+        if (seg.system != WageSystem::MONTHLY) continue;
+        if (auto o = workdays::overlap(first, last, seg.start, seg.end)) return o;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += sep;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string two_digits(unsigned m) { return (m < 10 ? "0" : "") + std::to_string(m); }
+
+DayJudgement judge_day(Date d, const std::optional<std::pair<Date, Date>>& window,
+                       const weekly_holiday::WeeklyHolidayRule& rule) {
+    if (!window || d < window->first || d > window->second) return {d, false, "월급제 산정구간 외", false};
+    const auto& pattern = rule.pattern();
+    const auto* h = holidays::public_holiday(d);
+    auto named = [&](const char* prefix) { return std::string(prefix) + "(" + h->name + ")"; };
+    auto weekly = [&] { return std::string("주휴일") + (h ? "·" + h->name : ""); };
+    const char* no_weekly = "방학으로 소정근로일 미충족(주휴 미발생)";
+    const bool weekly_day = pattern.is_weekly_holiday(d);
+
+    if (rule.is_cleaning_day(d)) return {d, true, "청소일(근로일)"};
+    if (rule.is_vacation(d)) {
+        if (h && h->vacation_paid && !weekly_day) return {d, true, named("방학 중 유급공휴일")};
+        if (weekly_day) return rule.is_paid(d) ? DayJudgement{d, true, weekly()} : DayJudgement{d, false, no_weekly};
+        if (h && h->substitute) return {d, false, named("방학 중 대체공휴일")};
+        if (h) return {d, false, named("방학 중 무급공휴일")};
+        return {d, false, "방학기간"};
+    }
+    if (weekly_day) return rule.is_paid(d) ? DayJudgement{d, true, weekly()} : DayJudgement{d, false, no_weekly};
+    if (pattern.is_workday(d)) return h ? DayJudgement{d, true, named("유급공휴일")} : DayJudgement{d, true, "소정근로일"};
+    if (h) return {d, false, named("비소정근로일·공휴일")};
+    return {d, false, "비소정근로일"};
+}
+
+}  // namespace
+
+MonthlyResult compute(const Contract& contract, int year, unsigned month,
+                      const std::map<std::string, Won>& amounts, const Options& o) {
+    // 1. Unknown names.
+    std::vector<std::string> unknown;
+    for (const auto& [name, value] : amounts)
+        if (std::find(ALLOWANCE_NAMES.begin(), ALLOWANCE_NAMES.end(), name) == ALLOWANCE_NAMES.end())
+            unknown.push_back(name);
+    if (!unknown.empty()) throw ValidationError("알 수 없는 항목: " + join(unknown, ", "));
+
+    // 2-3. Window, rule, vacation month.
+    const auto window = monthly_window(contract, year, month);
+    const weekly_holiday::WeeklyHolidayRule rule(contract.start(), contract.end(), contract.pattern(),
+                                                 o.vacation_periods, o.cleaning_days);
+    const auto& pattern = contract.pattern();
+    bool vacation_month = false;
+    if (window)
+        for (const auto& p : rule.vacation_periods())
+            vacation_month = vacation_month || workdays::overlap(p.first, p.second, window->first, window->second);
+
+    // 4. Day judgements.
+    const Date first = ymd(year, month, 1);
+    const Date last = workdays::last_day_of_month(year, month);
+    std::vector<DayJudgement> days;
+    std::int64_t calendar_paid = 0;
+    for (Date d = first; d <= last; d = add_days(d, 1)) {
+        days.push_back(judge_day(d, window, rule));
+        calendar_paid += days.back().paid;
+    }
+
+    // 5-6. Denominator and numerator.
+    const std::int64_t denominator = o.month_paid_days_override.value_or(pattern.month_paid_days(year, month));
+    std::int64_t numerator = 0;
+    if (o.counted_paid_days_override)
+        numerator = *o.counted_paid_days_override;
+    else if (window)
+        numerator = calendar_paid + o.extra_paid_holidays;
+
+    // 7-8. Change of status; paid days of the stretch without vacation deductions.
+    const bool status_change = contract.start() > first || contract.end() < last;
+    std::int64_t work_paid = 0;
+    if (window) {
+        work_paid = o.extra_paid_holidays;
+        for (Date d = window->first; d <= window->second; d = add_days(d, 1))
+            work_paid += pattern.is_paid_day(d) || rule.is_cleaning_day(d);
+    }
+
+    auto amount_of = [&](std::string_view name) -> Won {
+        auto it = amounts.find(std::string(name));
+        return it == amounts.end() ? 0 : it->second;
+    };
+
+    // 9. Warnings.
+    std::vector<std::string> warnings;
+    if (!window)
+        warnings.push_back(std::to_string(year) + "-" + two_digits(month) + "에는 월급제로 산정할 구간이 없습니다");
+    if (contract.switches_system()) warnings.emplace_back(wage_system::SWITCH_NOTICE);
+    if (vacation_month) {
+        std::vector<std::string> names;
+        for (Date d = window->first; d <= window->second; d = add_days(d, 1)) {
+            const auto* h = holidays::public_holiday(d);
+            if (h && h->substitute && rule.is_vacation(d)) names.push_back(h->name);
+        }
+        if (!names.empty()) warnings.push_back("방학기간 대체공휴일 무급: " + join(names, ", "));
+    }
+    if (denominator <= 0) warnings.emplace_back("해당 월 유급일수가 0입니다 — 소정근로요일·주휴일을 확인하세요");
+    if (denominator > 0 && numerator > denominator)
+        warnings.push_back("산정 유급일수(" + std::to_string(numerator) + "일)가 해당 월 유급일수(" +
+                           std::to_string(denominator) +
+                           "일)보다 많습니다 — 추가 유급휴일·수기 확정값이 이미 분자에 든 날을 다시 더하지 "
+                           "않았는지 확인하세요 (그 달 전액보다 많은 금액이 나옵니다)");
+    const bool work_days_lines = vacation_month && status_change;
+    if (work_days_lines && (amount_of("근속수당") != 0 || amount_of("가족수당") != 0)) {
+        std::string w = "방학월 중 신분변동(월중 채용·퇴직) — 근속수당·가족수당은 방학 무급을 빼지 않은 근무 유급일수 " +
+                        std::to_string(work_paid) + "일로 일할계산했습니다";
+        if (o.counted_paid_days_override) w += " (수기 확정한 산정 유급일수는 나머지 항목에만 적용됩니다)";
+        warnings.push_back(std::move(w));
+    }
+
+    // 10-11. Lines.
+    const Rational ratio = money::nearest_rational(contract.part_time_ratio());
+    std::vector<LineItem> items;
+    mpz_class total = 0;
+    for (const auto& r : ALLOWANCES()) {
+        const Won base = amount_of(r.name);
+        const Rational line_ratio = r.part_time == PartTime::PROPORTIONAL ? ratio : Rational(1);
+        const Rational applied = rat(base) * line_ratio;
+        const bool work_line = r.name == "가족수당" || r.name == "근속수당";
+        Basis basis = r.basis;
+        if (vacation_month) {
+            if (r.name == "명절휴가비" || r.name == "정기상여금") basis = Basis::FULL;
+            if (work_line && !status_change) basis = Basis::FULL;
+        }
+        const std::int64_t line_numerator = (work_line && work_days_lines) ? work_paid : numerator;
+        Won amount = 0;
+        std::optional<std::int64_t> paid_days;
+        if (basis == Basis::FULL) {
+            amount = window ? to_won(applied) : 0;
+        } else if (denominator > 0) {
+            amount = to_won(applied * rat(line_numerator) / rat(denominator));
+            paid_days = line_numerator;
+        }
+        total += big(amount);
+        items.push_back(LineItem{r.name, base, line_ratio, applied, basis, amount, paid_days});
+    }
+    money::to_int64(total);  // the month's total must be representable too
+
+    return MonthlyResult{year,        month,        window,           denominator,
+                         numerator,   work_paid,    ratio,            std::move(items),
+                         std::move(days), calendar_paid, o.extra_paid_holidays,
+                         o.counted_paid_days_override.has_value(), vacation_month, std::move(warnings)};
+}
+
+}  // namespace kelvo::rules::monthly
