@@ -9,7 +9,7 @@ namespace {
 
 using kelvo::text::decode;
 using kelvo::text::encode;
-using kelvo::text::quoted;
+std::string quote(std::string_view s) { return kelvo::text::quoted(s); }
 using kelvo::text::trim;
 
 struct Case {
@@ -63,7 +63,7 @@ TEST(TextQuoted, PrintableTextStandsBetweenSingleQuotes) {
         {"caf\u00e9 e\u0301", "'caf\u00e9 e\u0301'"},  // accented and combining letters
         {"\U0001F600", "'\U0001F600'"},          // emoji is printable
     };
-    for (const auto& c : cases) EXPECT_EQ(quoted(c.input), c.expected) << "input: " << c.input;
+    for (const auto& c : cases) EXPECT_EQ(quote(c.input), c.expected) << "input: " << c.input;
 }
 
 TEST(TextQuoted, ChoosesDoubleQuotesOnlyForASingleQuoteWithoutDoubleQuote) {
@@ -73,7 +73,7 @@ TEST(TextQuoted, ChoosesDoubleQuotesOnlyForASingleQuoteWithoutDoubleQuote) {
         {"a'b\"c", "'a\\'b\"c'"},                // both quotes: single quotes, inner one escaped
         {"'\"", "'\\'\"'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(quoted(c.input), c.expected) << "input: " << c.input;
+    for (const auto& c : cases) EXPECT_EQ(quote(c.input), c.expected) << "input: " << c.input;
 }
 
 TEST(TextQuoted, EscapesBackslashAndLineBreaks) {
@@ -83,7 +83,7 @@ TEST(TextQuoted, EscapesBackslashAndLineBreaks) {
         {"\n\r\t", "'\\n\\r\\t'"},
         {"월\n화", "'월\\n화'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(quoted(c.input), c.expected) << "input: " << c.input;
+    for (const auto& c : cases) EXPECT_EQ(quote(c.input), c.expected) << "input: " << c.input;
 }
 
 TEST(TextQuoted, EscapesNonPrintableCharactersByCodePoint) {
@@ -98,8 +98,8 @@ TEST(TextQuoted, EscapesNonPrintableCharactersByCodePoint) {
         {"\U000E0001", "'\\U000e0001'"},         // language tag: format character beyond U+FFFF
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lower_hex_escapes(quoted(c.input)), c.expected) << "input: " << c.expected;
-    EXPECT_EQ(quoted(std::string("토\0일", 7)), "'토\\x00일'");  // NUL inside the text
+        EXPECT_EQ(lower_hex_escapes(quote(c.input)), c.expected) << "input: " << c.expected;
+    EXPECT_EQ(quote(std::string("토\0일", 7)), "'토\\x00일'");  // NUL inside the text
 }
 
 TEST(TextCodec, DecodesAndEncodesUtf8) {

@@ -1,0 +1,137 @@
+// Reading case-file JSON strictly: valid UTF-8, bounded nesting, and integers beyond
+// 64 bits kept as their digits (a binary value) so that conversions refuse them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <unicode/utf8.h>
+
+#include "kelvo/app/model.h"
+
+namespace kelvo::app::model {
+
+namespace {
+
+constexpr size_t MAX_DEPTH = 256;
+
+bool valid_utf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const int64_t n = static_cast<int64_t>(s.size());
+    int64_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        // U8_NEXT works on 32-bit offsets: decode one character from a short window.
+        int32_t j = 0;
+        const int32_t len = static_cast<int32_t>(std::min<int64_t>(n - i, 4));
+        UChar32 c;
+        U8_NEXT(p + i, j, len, c);
+        if (c < 0) return false;
+        i += j;
+    }
+    return true;
+}
+
+bool integer_lexeme(const std::string& s) {
+    for (char c : s)
+        if (c == '.' || c == 'e' || c == 'E') return false;
+    return true;
+}
+
+class Builder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit Builder(std::string_view text) : text_(text) {}
+    Json root;
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(number_integer_t v) { return put(v); }
+    bool number_unsigned(number_unsigned_t v) { return put(v); }
+    bool number_float(number_float_t v, const string_t& lexeme) {
+        if (integer_lexeme(lexeme)) return put(Json::binary(binary_t::container_type(lexeme.begin(), lexeme.end())));
+        return put(v);
+    }
+    bool string(string_t& v) { return put(std::move(v)); }
+    bool binary(binary_t& v) { return put(Json::binary(v)); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(string_t& k) {
+        element_ = &(*stack_.back())[k];
+        return true;
+    }
+    bool end_object() {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
+        if (ex.id == 406) throw ValidationError("저장파일의 숫자가 너무 큽니다: " + token);
+        throw ValidationError("저장파일의 JSON 형식이 올바르지 않습니다 (" + where(position) + ")");
+    }
+
+private:
+    std::string_view text_;
+    std::vector<Json*> stack_;
+    Json* element_ = nullptr;
+
+    Json* place(Json&& v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        *element_ = std::move(v);
+        return element_;
+    }
+    bool put(Json&& v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(Json&& container) {
+        if (stack_.size() >= MAX_DEPTH) throw ValidationError("저장파일의 구조가 너무 깊습니다");
+        stack_.push_back(place(std::move(container)));
+        return true;
+    }
+    // Line and column (in characters) of a byte position.
+    std::string where(std::size_t position) const {
+        size_t end = std::min(position, text_.size());
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i + 1 < end; ++i) {
+            unsigned char c = static_cast<unsigned char>(text_[i]);
+            if (c == '\n') {
+                ++line;
+                col = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++col;
+            }
+        }
+        return std::to_string(line) + "행 " + std::to_string(col) + "열";
+    }
+};
+
+}  // namespace
+
+Json parse_case_json(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (!valid_utf8(text)) throw ValidationError("저장파일이 UTF-8 텍스트가 아닙니다");
+    Builder builder(text);
+    Json::sax_parse(text, &builder);
+    return std::move(builder.root);
+}
+
+}  // namespace kelvo::app::model

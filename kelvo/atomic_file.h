@@ -1,0 +1,19 @@
+// Replacing a user's file so that it is either the old or the new content, never partial.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+// Writes `bytes` to a new file ".<name>.<random>.tmp" beside `target`, forces it to the
+// storage device and renames it over `target`. On any failure the temporary file is
+// removed, `target` keeps its previous content, and std::filesystem::filesystem_error
+// carrying the system's error is thrown.
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The whole content of a file; std::filesystem::filesystem_error when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace kelvo
