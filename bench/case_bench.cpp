@@ -1,0 +1,25 @@
+// Whole-case cost: calculation and report of each example case, in process.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "kelvo/app/model.h"
+#include "kelvo/app/presenter.h"
+#include "kelvo/calc.h"
+
+namespace {
+
+void BM_RunAndRender(benchmark::State& state, const char* file) {
+    const auto c = kelvo::app::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file);
+    for (auto _ : state) {
+        auto result = kelvo::calc::run(c);
+        benchmark::DoNotOptimize(kelvo::app::presenter::render_result(c, result));
+    }
+}
+
+BENCHMARK_CAPTURE(BM_RunAndRender, daily_substitute, "daily-substitute-3weeks.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RunAndRender, school_year, "school-year-vacations.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RunAndRender, extension_switch, "extension-switch.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RunAndRender, part_time_cook, "part-time-cook-across-march.json")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
