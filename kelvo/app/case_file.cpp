@@ -261,7 +261,7 @@ CaseData CaseData::from_dict(const Json& raw) {
         if (it == work.end()) continue;
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(c.*member)>;
+                using T = std::remove_cvref_t<decltype(c.*member)>;
                 if constexpr (std::is_same_v<T, Amounts>) {
                     Amounts a;
                     for (auto e = it->begin(); e != it->end(); ++e) a[e.key()] = e.value().template get<Won>();
@@ -291,7 +291,7 @@ std::string CaseData::to_json() const {
     for (const auto& f : fields()) {
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(this->*member)>;
+                using T = std::remove_cvref_t<decltype(this->*member)>;
                 if constexpr (std::is_same_v<T, Amounts>) {
                     Json a = Json::object();
                     for (const auto& [k, v] : this->*member) a[k] = v;

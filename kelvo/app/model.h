@@ -22,8 +22,39 @@ namespace kelvo::app::model {
 
 // Raw values as the screens and the case file hold them.
 using Json = nlohmann::ordered_json;
-// Allowance name to whole won, in the fixed allowance order.
-using Amounts = nlohmann::ordered_map<std::string, Won>;
+// Allowance name to whole won, in insertion order (the fixed allowance order).
+class Amounts {
+public:
+    using value_type = std::pair<std::string, Won>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    Won& operator[](const std::string& key) {
+        auto it = find(key);
+        if (it != items_.end()) return it->second;
+        items_.emplace_back(key, 0);
+        return items_.back().second;
+    }
+    iterator find(const std::string& key) {
+        for (auto it = items_.begin(); it != items_.end(); ++it)
+            if (it->first == key) return it;
+        return items_.end();
+    }
+    const_iterator find(const std::string& key) const {
+        for (auto it = items_.begin(); it != items_.end(); ++it)
+            if (it->first == key) return it;
+        return items_.end();
+    }
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    size_t size() const { return items_.size(); }
+    bool operator==(const Amounts&) const = default;
+
+private:
+    std::vector<value_type> items_;
+};
 // (year, month) to a whole number, in the order typed.
 using MonthKey = std::pair<int, unsigned>;
 using MonthMap = std::vector<std::pair<MonthKey, std::int64_t>>;

@@ -13,10 +13,6 @@
 #include "kelvo/rules/workdays.h"
 #include "kelvo/types.h"
 
-// Options are passed with designated initializers; g++ 12 warns about every member left
-// at its default member initializer, which is exactly what the defaults are for.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using kelvo::Date;
@@ -115,7 +111,7 @@ TEST(DailyText, EnumerationTexts) {
 }
 
 // ---------------------------------------------------------------------------
-// worked examples
+// reference stretches
 
 TEST(DailyCompute, ThreeWeeksInMarchWithTheSubstituteHoliday) {
     const auto r = daily::compute(contract(ymd(2026, 3, 2), ymd(2026, 3, 20)), Institution::SCHOOL);
@@ -491,6 +487,33 @@ TEST(DailyCompute, VacationDaysAreNotOwedAndUnpaidHolidaysInThemAreNotPaid) {
     EXPECT_EQ(r.weeks[3].scheduled_days, 2);
     EXPECT_FALSE(r.weeks[2].vacation_ok);
     EXPECT_EQ(granted(r), (std::vector<bool>{true, true, false, false}));
+}
+
+TEST(DailyCompute, CleaningDayOnAPaidHolidayIsAWorkDay) {
+    // Short vacation 02-16..02-20 over 설날; the worker comes in on 설날 itself (02-17).
+    const Contract c = contract(ymd(2026, 2, 9), ymd(2026, 2, 27));
+    const daily::Options base{.vacation_periods = {{ymd(2026, 2, 16), ymd(2026, 2, 20)}},
+                              .cleaning_days = {ymd(2026, 2, 17)}};
+
+    const auto worked = daily::compute(c, Institution::SCHOOL, base);
+    EXPECT_EQ(worked.worked_days, 11);
+    EXPECT_EQ(worked.paid_leave_days, 2);  // 02-16 and 02-18
+    ASSERT_EQ(worked.weeks.size(), 3u);
+    EXPECT_EQ(worked.weeks[1].scheduled_days, 1);
+    EXPECT_EQ(granted(worked), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(worked.gross_pay(), 1'500'000);
+
+    // Absent on that cleaning day: an ordinary absence, not an ignored one.
+    daily::Options absent = base;
+    absent.attendance = {{ymd(2026, 2, 17), Attendance::ABSENT}};
+    const auto r = daily::compute(c, Institution::SCHOOL, absent);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.worked_days, 10);
+    EXPECT_EQ(r.paid_leave_days, 2);
+    ASSERT_EQ(r.weeks.size(), 3u);
+    EXPECT_EQ(r.weeks[1].absent_days, 1);
+    EXPECT_EQ(granted(r), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(r.gross_pay(), 1'300'000);
 }
 
 TEST(DailyCompute, FiftyYearContractFinishes) {

@@ -13,10 +13,6 @@
 #include "kelvo/rules/workdays.h"
 #include "kelvo/types.h"
 
-// Options are passed with designated initializers; g++ 12 warns about every member left
-// at its default member initializer, which is exactly what the defaults are for.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using kelvo::Date;
@@ -40,7 +36,7 @@ Contract contract(Date start, Date end, double hours = 8.0, const WorkPattern& p
 
 Rational q(const char* text) { return Rational(text); }
 
-// The amounts of the worked examples.
+// A full-time type-2 worker with longevity and family allowances.
 const std::map<std::string, Won> AMOUNTS{
     {"기본급", 2'144'500}, {"정액급식비", 160'000}, {"근속수당", 41'000}, {"가족수당", 40'000}};
 
@@ -139,7 +135,7 @@ TEST(MonthlyWindow, IntersectsTheMonthWithTheMonthlySegment) {
 }
 
 // ---------------------------------------------------------------------------
-// worked examples
+// reference months
 
 TEST(MonthlyCompute, HiredInTheMiddleOfMarch) {
     const auto r = monthly::compute(contract(ymd(2026, 3, 16), ymd(2026, 12, 31)), 2026, 3, AMOUNTS);
@@ -237,6 +233,22 @@ TEST(MonthlyCompute, AugustVacationMonth) {
     EXPECT_EQ(line(cleaning, "근속수당").amount, 41'000);
 }
 
+TEST(MonthlyCompute, VacationEndingBeforeTheHolidaysOfAugust) {
+    // Vacation 07-20..08-14: 광복절 and its substitute fall after it and are judged as ordinary days.
+    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31)), 2026, 8, AMOUNTS,
+                                    {.vacation_periods = {{ymd(2026, 7, 20), ymd(2026, 8, 14)}}});
+    EXPECT_TRUE(r.vacation_month);
+    EXPECT_TRUE(r.warnings.empty()) << "the substitute holiday is not a vacation day";
+    expect_reasons(r, {
+                          {ymd(2026, 8, 14), false, "방학기간"},
+                          {ymd(2026, 8, 15), false, "비소정근로일·공휴일(광복절)"},
+                          {ymd(2026, 8, 16), false, "방학으로 소정근로일 미충족(주휴 미발생)"},
+                          {ymd(2026, 8, 17), true, "유급공휴일(광복절 대체공휴일)"},
+                      });
+    EXPECT_EQ(r.counted_paid_days, 13);
+    EXPECT_EQ(amounts_of(r), (std::vector<Won>{1'072'250, 0, 0, 80'000, 41'000, 0, 0, 40'000}));
+}
+
 TEST(MonthlyCompute, VacationMonthWithChangeOfStatus) {
     const Contract c = contract(ymd(2026, 8, 10), ymd(2026, 12, 31));
     const auto r = monthly::compute(c, 2026, 8, AMOUNTS, {.vacation_periods = SUMMER});
@@ -272,6 +284,21 @@ TEST(MonthlyCompute, VacationMonthWithChangeOfStatus) {
     EXPECT_EQ(line(fixed, "근속수당").paid_days, std::optional<std::int64_t>(19));
 }
 
+TEST(MonthlyCompute, CleaningDayOffThePatternCountsInBothNumerators) {
+    // Monday-Wednesday-Friday worker (24 weekly hours, ratio 3/5) cleaning on Tuesday 08-25 and Wednesday 08-26.
+    const WorkPattern mon_wed_fri({"월", "수", "금"}, "일");
+    const auto r = monthly::compute(contract(ymd(2026, 8, 10), ymd(2026, 12, 31), 8.0, mon_wed_fri), 2026, 8,
+                                    {{"기본급", 2'144'500}, {"근속수당", 41'000}, {"가족수당", 40'000}},
+                                    {.vacation_periods = SUMMER, .cleaning_days = {ymd(2026, 8, 25), ymd(2026, 8, 26)}});
+    EXPECT_EQ(r.part_time_ratio, q("3/5"));
+    EXPECT_EQ(r.month_paid_days, 18);
+    EXPECT_EQ(r.counted_paid_days, 4);  // 08-15, both cleaning days, 08-31
+    EXPECT_EQ(judgement(r, ymd(2026, 8, 25)).reason, "청소일(근로일)");
+    EXPECT_EQ(r.work_paid_days, 14);  // 10 workdays, 3 Sundays and the Tuesday cleaning day
+    EXPECT_EQ(r.warnings.back(), STATUS_CHANGE_PREFIX + "14일로 일할계산했습니다");
+    EXPECT_EQ(amounts_of(r), (std::vector<Won>{285'930, 0, 0, 0, 19'130, 0, 0, 31'110}));
+}
+
 TEST(MonthlyCompute, StatusChangeWarningNeedsLongevityOrFamilyAllowance) {
     // Hired on 08-18: the substitute holiday 08-17 lies outside the window, so no substitute warning.
     const Contract c = contract(ymd(2026, 8, 18), ymd(2026, 12, 31));
@@ -283,6 +310,17 @@ TEST(MonthlyCompute, StatusChangeWarningNeedsLongevityOrFamilyAllowance) {
     EXPECT_TRUE(base_only.warnings.empty());
     const auto family_only = monthly::compute(c, 2026, 8, {{"가족수당", 40'000}}, {.vacation_periods = SUMMER});
     EXPECT_EQ(family_only.warnings, std::vector<std::string>{STATUS_CHANGE_PREFIX + "12일로 일할계산했습니다"});
+}
+
+TEST(MonthlyCompute, ContractFromTheFirstToTheLastDayIsNoChangeOfStatus) {
+    // Exactly one month, 08-01..08-31: monthly salary, and neither end cuts the month.
+    const auto r = monthly::compute(contract(ymd(2026, 8, 1), ymd(2026, 8, 31)), 2026, 8, AMOUNTS,
+                                    {.vacation_periods = SUMMER});
+    EXPECT_TRUE(r.vacation_month);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{"방학기간 대체공휴일 무급: 광복절 대체공휴일"});
+    EXPECT_EQ(line(r, "근속수당").basis, Basis::FULL);
+    EXPECT_EQ(line(r, "가족수당").basis, Basis::FULL);
+    EXPECT_EQ(amounts_of(r), (std::vector<Won>{164'960, 0, 0, 12'300, 41'000, 0, 0, 40'000}));
 }
 
 TEST(MonthlyCompute, VacationOutsideTheWindowIsNoVacationMonth) {

@@ -67,6 +67,11 @@ TEST(WeeklyHolidayRule, VacationEndingMidweekKeepsTheHolidayThroughSchoolDaysBef
                           {ymd(2026, 8, 30), true, "test 3: Thursday and Friday are school days"},
                           {ymd(2026, 8, 23), false, "the week before is still vacation"},
                       });
+
+    // Those school days count only as days of employment: hired on Saturday 08-29, nothing grants.
+    const WeeklyHolidayRule hired_after(ymd(2026, 8, 29), SCHOOL_YEAR_END, mon_to_fri(),
+                                        {{ymd(2026, 7, 20), ymd(2026, 8, 26)}});
+    EXPECT_FALSE(hired_after.is_paid(ymd(2026, 8, 30)));
 }
 
 TEST(WeeklyHolidayRule, ShortVacationNeverCostsTheHoliday) {
@@ -86,6 +91,38 @@ TEST(WeeklyHolidayRule, WinterVacationCoveredBySeollalAndCleaningDays) {
                     {ymd(2026, 3, 1), false,
                      "opening day is 03-03 (03-02 is a holiday); the unworked Monday 02-23 breaks continuity"},
                 });
+}
+
+TEST(WeeklyHolidayRule, PublicHolidaysCoverScheduledDaysExceptChuseok) {
+    struct Case {
+        const char* label;
+        Period vacation;
+        std::set<Date> cleaning;
+        Date holiday;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"개천절 대체공휴일 and 한글날 cover Monday and Friday, cleaning days the rest",
+         {ymd(2026, 10, 5), ymd(2026, 10, 16)},
+         {ymd(2026, 10, 6), ymd(2026, 10, 7), ymd(2026, 10, 8)},
+         ymd(2026, 10, 11),
+         true},
+        {"one unworked Thursday breaks it",
+         {ymd(2026, 10, 5), ymd(2026, 10, 16)},
+         {ymd(2026, 10, 6), ymd(2026, 10, 7)},
+         ymd(2026, 10, 11),
+         false},
+        {"추석 days inside a vacation neither cover nor keep cleaning days continuous",
+         {ymd(2026, 9, 21), ymd(2026, 10, 2)},
+         {ymd(2026, 9, 21), ymd(2026, 9, 22), ymd(2026, 9, 23), ymd(2026, 9, 28), ymd(2026, 9, 29),
+          ymd(2026, 9, 30), ymd(2026, 10, 1), ymd(2026, 10, 2)},
+         ymd(2026, 9, 27),
+         false},
+    };
+    for (const auto& c : cases) {
+        const WeeklyHolidayRule rule(SCHOOL_YEAR_START, SCHOOL_YEAR_END, mon_to_fri(), {c.vacation}, c.cleaning);
+        EXPECT_EQ(rule.is_paid(c.holiday), c.paid) << c.label;
+    }
 }
 
 TEST(WeeklyHolidayRule, NineDayVacationIsShortTenDayVacationIsNot) {

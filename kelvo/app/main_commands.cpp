@@ -1,0 +1,273 @@
+// The case commands of the window: load and collect, new, open, save, calculate,
+// auto-fill and the week-number lookup.
+#include <QTableWidgetItem>
+
+#include "kelvo/app/main.h"
+#include "kelvo/app/presenter.h"
+#include "kelvo/calc.h"
+#include "kelvo/rules/monthly.h"
+
+namespace kelvo::app::main {
+
+namespace {
+
+using model::Json;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString FILE_FILTER = QString::fromUtf8("교육공무직 채용·임금 서식 (*.json)");
+const QString ALL_FILES = QString::fromUtf8("모든 파일 (*.*)");
+
+QString file_name(const std::filesystem::path& p) { return from_path(p.filename()); }
+
+QString text_of(const Json& v) {
+    if (v.is_string()) return qs(v.get<std::string>());
+    if (v.is_null()) return {};
+    return qs(v.dump());
+}
+
+}  // namespace
+
+std::vector<widgets::Form*> App::_all_forms() const {
+    return {tab_worker, tab_contract, tab_substitute, tab_attendance, tab_wage};
+}
+
+void App::_load_into_widgets(const model::CaseData& c) {
+    const Json fields = model::parse_case_json(c.to_json());
+    for (auto* form : _all_forms())
+        for (const auto& [key, var] : form->vars) {
+            if (key.rfind("amount_", 0) == 0) continue;
+            auto it = fields.find(key);
+            const Json value = it == fields.end() ? Json() : *it;
+            if (var->is_bool())
+                var->set_checked(value.is_boolean() && value.get<bool>());
+            else
+                var->set_text(text_of(value));
+        }
+    for (const auto& [name, var] : _amount_vars) {
+        auto it = c.amounts.find(name);
+        var->set_text(QString::number(it == c.amounts.end() ? 0 : it->second));
+    }
+    calendar_tree->setRowCount(0);
+    for (const auto& row : c.school_calendar) {
+        if (!row.is_object()) continue;
+        const int r = calendar_tree->rowCount();
+        calendar_tree->insertRow(r);
+        int col = 0;
+        for (const char* key : {"kind", "start", "end"}) {
+            auto it = row.find(key);
+            auto* item = new QTableWidgetItem(it == row.end() ? QString() : text_of(*it));
+            item->setTextAlignment(Qt::AlignCenter);
+            calendar_tree->setItem(r, col++, item);
+        }
+    }
+}
+
+model::CaseData App::_collect_from_widgets() const {
+    Json raw = Json::object();
+    for (auto* form : _all_forms())
+        for (const auto& [key, var] : form->vars) {
+            if (key.rfind("amount_", 0) == 0) continue;
+            raw[key] = var->is_bool() ? Json(var->checked()) : Json(us(var->text()));
+        }
+    Json amounts = Json::object();
+    for (auto name : rules::monthly::ALLOWANCE_NAMES) {
+        auto it = _amount_vars.find(std::string(name));
+        if (it != _amount_vars.end()) amounts[std::string(name)] = us(it->second->text());
+    }
+    raw["amounts"] = amounts;
+    Json rows = Json::array();
+    for (int r = 0; r < calendar_tree->rowCount(); ++r) {
+        auto cell = [&](int c) {
+            auto* item = calendar_tree->item(r, c);
+            return item ? us(item->text()) : std::string();
+        };
+        rows.push_back(Json{{"kind", cell(0)}, {"start", cell(1)}, {"end", cell(2)}});
+    }
+    raw["school_calendar"] = rows;
+    return model::CaseData::from_form(raw);
+}
+
+model::CaseData App::_collect_safely() const {
+    try {
+        return _collect_from_widgets();
+    } catch (const ValidationError&) {
+        return case_;
+    }
+}
+
+void App::on_autofill_amounts() {
+    model::CaseData c;
+    model::Amounts suggestion;
+    try {
+        c = _collect_from_widgets();
+        suggestion = c.suggested_amounts();
+    } catch (const ValidationError& e) {
+        dialogs_->error(this, u("자동 채움 실패"), qs(e.what()));
+        return;
+    }
+    c.amounts = suggestion;
+    case_ = c;
+    for (const auto& [name, var] : _amount_vars) {
+        auto it = suggestion.find(name);
+        var->set_text(QString::number(it == suggestion.end() ? 0 : it->second));
+    }
+    set_status(qs(rules::tables::pay_grade_label(c.selected_pay_grade())) +
+               u(" · 직종·근속·가족·기준 월에 따라 월 기준액을 채웠습니다."));
+}
+
+void App::on_new() {
+    case_ = model::CaseData();
+    path.reset();
+    _load_into_widgets(case_);
+    _show({});
+    set_status(u("새 서식을 시작했습니다."));
+    set_title_file(std::nullopt);
+}
+
+void App::on_open() {
+    auto chosen = dialogs_->open_file(this, u("불러오기"), FILE_FILTER + ";;" + ALL_FILES);
+    if (!chosen) return;
+    const auto p = to_path(*chosen);
+    model::CaseData loaded;
+    try {
+        loaded = model::CaseData::load(p);
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("열기 실패"), qs(e.what()));
+        return;
+    }
+    case_ = loaded;
+    path = p;
+    _load_into_widgets(case_);
+    _show({});
+    set_status(u("불러왔습니다: ") + file_name(p));
+    set_title_file(p);
+}
+
+void App::on_save() {
+    if (!path) {
+        on_save_as();
+        return;
+    }
+    _save_to(*path);
+}
+
+void App::on_save_as() {
+    const model::CaseData c = _collect_safely();
+    const QString proposed = (c.name.empty() ? u("대체근로자") : qs(c.name)) + ".json";
+    auto chosen = dialogs_->save_file(this, u("저장"), FILE_FILTER, ".json", proposed);
+    if (!chosen) return;
+    _save_to(to_path(*chosen));
+}
+
+bool App::_save_to(const std::filesystem::path& target) {
+    model::CaseData c;
+    try {
+        c = _collect_from_widgets();
+        c.save(target);
+    } catch (const std::filesystem::filesystem_error& e) {
+        dialogs_->error(this, u("저장 실패"), qs(e.what()));
+        return false;
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("저장 실패"), qs(e.what()));
+        return false;
+    }
+    case_ = c;
+    path = target;
+    set_status(u("저장했습니다: ") + file_name(target));
+    set_title_file(target);
+    return true;
+}
+
+void App::on_calculate() {
+    try {
+        case_ = _collect_from_widgets();
+    } catch (const ValidationError& e) {
+        dialogs_->error(this, u("입력 오류"), qs(e.what()));
+        return;
+    }
+    calc::CaseResult result;
+    try {
+        result = calc::run(case_);
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("산정 실패"), qs(e.what()));
+        return;
+    }
+    _show(qs(presenter::render_result(case_, result)));
+    nb->setCurrentWidget(tab_result);
+    if (!result.ok())
+        set_status(u("확인 필요 ") + QString::number(result.problems.size()) + u("건 — 산정 결과 탭을 보세요."));
+    else
+        set_status(u("산정 완료 — 지급액 합계 ") + qs(presenter::won(result.total())) + u("원"));
+}
+
+void App::on_show_week_numbers() {
+    const QString title = u("주차 번호 확인");
+    model::CaseData c;
+    calc::CaseResult result;
+    try {
+        c = _collect_from_widgets();
+        result = calc::run(c);
+    } catch (const std::exception& e) {
+        dialogs_->error(this, title, qs(e.what()));
+        return;
+    }
+    if (!result.ok()) {
+        QStringList lines;
+        for (const auto& p : result.problems) lines << qs(p);
+        dialogs_->error(this, title, lines.join('\n'));
+        return;
+    }
+    if (!result.daily || result.daily->weeks.empty()) {
+        dialogs_->info(this, title, qs(std::string(presenter::NO_WEEKS_TEXT)));
+        return;
+    }
+    dialogs_->info(this, u("일급제 주차 번호"), qs(presenter::week_numbers_text(result)));
+}
+
+void App::_add_calendar_row() {
+    const QString kind = calendar_kind->value().trimmed();
+    const QString start_text = calendar_start->text().trimmed();
+    QString end_text = calendar_end->text().trimmed();
+    if (end_text.isEmpty()) end_text = start_text;
+    std::optional<Date> s, e;
+    try {
+        s = model::parse_date(us(start_text));
+        e = model::parse_date(us(end_text));
+        if (!s || !e) throw ValidationError("시작일을 입력하세요");
+        if (*e < *s) throw ValidationError("종료일이 시작일보다 빠릅니다");
+    } catch (const ValidationError& err) {
+        dialogs_->error(this, u("학교 일정 입력 오류"), qs(err.what()));
+        return;
+    }
+    const int r = calendar_tree->rowCount();
+    calendar_tree->insertRow(r);
+    const QString cells[] = {kind, qs(iso(*s)), qs(iso(*e))};
+    for (int c = 0; c < 3; ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(Qt::AlignCenter);
+        calendar_tree->setItem(r, c, item);
+    }
+    calendar_start->clear();
+    calendar_end->clear();
+}
+
+void App::_delete_calendar_rows() {
+    std::set<int> rows;
+    for (auto* item : calendar_tree->selectedItems()) rows.insert(item->row());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) calendar_tree->removeRow(*it);
+}
+
+void App::set_title_file(const std::optional<std::filesystem::path>& p) {
+    setWindowTitle(p ? APP_TITLE() + u(" — ") + file_name(*p) : APP_TITLE());
+}
+
+void App::on_export_xlsx() {
+    dialogs_->info(this, u("인건비 Excel"), u("인건비 Excel 내보내기는 다음 판에서 제공합니다."));
+}
+
+void App::on_export_hwpx() {
+    dialogs_->info(this, u("인사서류 HWPX"), u("인사서류 HWPX 내보내기는 다음 판에서 제공합니다."));
+}
+
+}  // namespace kelvo::app::main

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include <QTableWidget>
+
+#include "kelvo/app/main.h"
+
+using namespace kelvo::app::main;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shown {
+    QString title, message;
+    bool error;
+};
+
+// Answers the window's dialogs from a script and records the message boxes.
+class FakeDialogs : public Dialogs {
+public:
+    std::deque<QString> answers;  // an empty answer cancels the dialog
+    std::vector<Shown>* shown;
+    explicit FakeDialogs(std::vector<Shown>* s) : shown(s) {}
+    std::optional<QString> next() {
+        if (answers.empty()) return std::nullopt;
+        QString a = answers.front();
+        answers.pop_front();
+        if (a.isEmpty()) return std::nullopt;
+        return a;
+    }
+    std::optional<QString> open_file(QWidget*, const QString&, const QString&) override { return next(); }
+    std::optional<QString> save_file(QWidget*, const QString&, const QString&, const QString&,
+                                     const QString& proposed) override {
+        proposals.push_back(proposed);
+        return next();
+    }
+    std::optional<QString> choose_folder(QWidget*, const QString&) override { return next(); }
+    void error(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, true}); }
+    void info(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, false}); }
+    std::vector<QString> proposals;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    std::vector<Shown> shown;
+    FakeDialogs* dialogs = nullptr;
+    std::unique_ptr<App> app;
+    fs::path dir;
+
+    void SetUp() override {
+        app = std::make_unique<App>();
+        auto d = std::make_unique<FakeDialogs>(&shown);
+        dialogs = d.get();
+        app->set_dialogs(std::move(d));
+        dir = fs::path(::testing::TempDir()) / ("kelvo_gui_" + std::to_string(::getpid()) + "_" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    kelvo::app::widgets::VarPtr var(const std::string& key) {
+        for (auto* f : app->_all_forms())
+            for (auto& [k, v] : f->vars)
+                if (k == key) return v;
+        return nullptr;
+    }
+    QString example(const char* name) { return from_path(fs::path(KELVO_SOURCE_DIR) / "examples" / name); }
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartsWithTheDefaultCaseOnThePages) {
+    EXPECT_EQ(app->windowTitle(), QString::fromUtf8("로아빈  v2026.10.12.1"));
+    EXPECT_EQ(app->status(), QString::fromUtf8("입력 후 [산정하기]를 누르세요."));
+    EXPECT_EQ(var("daily_hours")->text(), QString("8.0"));
+    EXPECT_EQ(var("job_type")->text(), QString::fromUtf8("행정실무사"));
+    EXPECT_EQ(var("longevity_years")->text(), QString("0"));
+    EXPECT_TRUE(var("regular_bonus_eligible")->checked());
+    EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("0"));
+    EXPECT_EQ(app->_collect_from_widgets(), kelvo::app::model::CaseData());
+}
+
+TEST_F(AppTest, StepButtonsShowTheirPageAndHeading) {
+    app->_nav_buttons[3]->click();
+    EXPECT_EQ(app->nb->currentIndex(), 3);
+    EXPECT_EQ(app->page_title->text(), QString::fromUtf8("근태·확정값"));
+    EXPECT_EQ(app->page_caption->text(), QString::fromUtf8("방학기간·결근·주휴 확정"));
+    EXPECT_TRUE(app->_nav_buttons[3]->property("current").toBool());
+    EXPECT_FALSE(app->_nav_buttons[0]->property("current").toBool());
+}
+
+TEST_F(AppTest, CalculatingANewCaseListsItsThreeProblems) {
+    app->on_calculate();
+    EXPECT_EQ(app->status(), QString::fromUtf8("확인 필요 3건 — 산정 결과 탭을 보세요."));
+    EXPECT_EQ(app->nb->currentWidget(), app->tab_result);
+    EXPECT_EQ(app->result_text->toPlainText(),
+              QString::fromUtf8("■ 확인 필요\n   · 성명을 입력하세요\n   · 계약시작일을 입력하세요\n   · 원근로자 성명을 입력하세요"));
+    EXPECT_EQ(status_color(app->status()), QString(color::AMBER));
+}
+
+TEST_F(AppTest, OpenCalculateSaveRoundTrip) {
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+    EXPECT_EQ(app->status(), QString::fromUtf8("불러왔습니다: daily-substitute-3weeks.json"));
+    EXPECT_EQ(app->windowTitle(), QString::fromUtf8("로아빈  v2026.10.12.1 — daily-substitute-3weeks.json"));
+    app->on_calculate();
+    EXPECT_EQ(app->status(), QString::fromUtf8("산정 완료 — 지급액 합계 1,748,960원"));
+
+    const fs::path target = dir / "저장본.json";
+    dialogs->answers.push_back(from_path(target));
+    app->on_save_as();
+    ASSERT_EQ(dialogs->proposals.size(), 1u);
+    EXPECT_EQ(dialogs->proposals[0], QString::fromUtf8("김하늘.json"));
+    EXPECT_EQ(app->status(), QString::fromUtf8("저장했습니다: 저장본.json"));
+    std::ifstream saved(target, std::ios::binary), original(to_path(example("daily-substitute-3weeks.json")),
+                                                           std::ios::binary);
+    std::string a((std::istreambuf_iterator<char>(saved)), {}), b((std::istreambuf_iterator<char>(original)), {});
+    EXPECT_EQ(a, b);  // the pages carry the whole case
+
+    var("name")->set_text(QString::fromUtf8("김하늘2"));
+    app->on_save();  // associated file: no dialog
+    EXPECT_EQ(dialogs->proposals.size(), 1u);
+    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "김하늘2");
+}
+
+TEST_F(AppTest, FailedSaveAndOpenChangeNothing) {
+    var("daily_hours")->set_text("8시간");
+    dialogs->answers.push_back(from_path(dir / "x.json"));
+    app->on_save_as();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
+    EXPECT_EQ(shown[0].message, QString::fromUtf8("daily_hours: 숫자를 입력하세요 ('8시간')"));
+    EXPECT_FALSE(fs::exists(dir / "x.json"));
+    EXPECT_FALSE(app->path.has_value());
+
+    std::ofstream(dir / "bad.json") << "[1, 2]";
+    const QString before = app->windowTitle();
+    dialogs->answers.push_back(from_path(dir / "bad.json"));
+    app->on_open();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, QString::fromUtf8("열기 실패"));
+    EXPECT_EQ(shown[1].message, QString::fromUtf8("저장파일의 최상위 형식은 객체여야 합니다"));
+    EXPECT_EQ(app->windowTitle(), before);
+    EXPECT_EQ(var("daily_hours")->text(), QString::fromUtf8("8시간"));  // the pages keep what was typed
+}
+
+TEST_F(AppTest, AutofillFillsTheAmountsOrExplainsWhyNot) {
+    app->on_autofill_amounts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QString::fromUtf8("자동 채움 실패"));
+    EXPECT_EQ(shown[0].message, QString::fromUtf8("기준 월액 자동 채움을 위해 계약시작일 또는 기준 월을 입력하세요"));
+    EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("0"));
+
+    var("start")->set_text("2026-03-02");
+    app->on_autofill_amounts();
+    EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("2144500"));
+    EXPECT_EQ(app->_amount_vars.at("정액급식비")->text(), QString("160000"));
+    EXPECT_EQ(app->status(), QString::fromUtf8("2유형 · 직종·근속·가족·기준 월에 따라 월 기준액을 채웠습니다."));
+}
+
+TEST_F(AppTest, WeekNumbersNameTheDatesOfEachWeek) {
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+    app->on_show_week_numbers();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QString::fromUtf8("일급제 주차 번호"));
+    EXPECT_TRUE(shown[0].message.startsWith(QString::fromUtf8(
+        "발생·미발생 확정값에는 아래 번호를 입력하세요.\n\n1주차: 2026-03-02 ~ 2026-03-08  (주휴일 2026-03-08)")));
+
+    var("end")->set_text("2026-12-31");  // now wholly monthly
+    app->on_show_week_numbers();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, QString::fromUtf8("주차 번호 확인"));
+    EXPECT_EQ(shown[1].message, QString::fromUtf8("이 계약에는 일급제 구간이 없어 변경할 주휴 주차가 없습니다."));
+}
+
+TEST_F(AppTest, CalendarRowsAreCheckedAddedAndDeleted) {
+    app->calendar_kind->set_value(QString::fromUtf8("청소일"));
+    app->calendar_start->setText("2026.7.21");
+    app->_add_calendar_row();
+    ASSERT_EQ(app->calendar_tree->rowCount(), 1);
+    EXPECT_EQ(app->calendar_tree->item(0, 0)->text(), QString::fromUtf8("청소일"));
+    EXPECT_EQ(app->calendar_tree->item(0, 1)->text(), QString("2026-07-21"));
+    EXPECT_EQ(app->calendar_tree->item(0, 2)->text(), QString("2026-07-21"));
+    EXPECT_TRUE(app->calendar_start->text().isEmpty());
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"", "x"}, {"", ""}, {"2026-07-22", "2026-07-21"}};
+    const char* messages[] = {"날짜 형식이 올바르지 않습니다: 'x' (예: 2026-03-02)", "시작일을 입력하세요",
+                              "종료일이 시작일보다 빠릅니다"};
+    for (size_t i = 0; i < 3; ++i) {
+        app->calendar_start->setText(bad[i].first);
+        app->calendar_end->setText(bad[i].second);
+        app->_add_calendar_row();
+        ASSERT_EQ(shown.size(), i + 1);
+        EXPECT_EQ(shown[i].title, QString::fromUtf8("학교 일정 입력 오류"));
+        EXPECT_EQ(shown[i].message, QString::fromUtf8(messages[i]));
+    }
+    EXPECT_EQ(app->calendar_tree->rowCount(), 1);
+
+    app->calendar_end->clear();
+    for (const char* d : {"2026-08-01", "2026-08-02", "2026-08-03"}) {
+        app->calendar_start->setText(d);
+        app->_add_calendar_row();
+    }
+    for (int r : {0, 2, 3})
+        app->calendar_tree->selectionModel()->select(app->calendar_tree->model()->index(r, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    app->_delete_calendar_rows();
+    ASSERT_EQ(app->calendar_tree->rowCount(), 1);
+    EXPECT_EQ(app->calendar_tree->item(0, 1)->text(), QString("2026-08-01"));
+    auto c = app->_collect_from_widgets();
+    ASSERT_EQ(c.school_calendar.size(), 1u);
+    EXPECT_EQ(c.school_calendar[0]["start"], "2026-08-01");
+}
+
+TEST_F(AppTest, AValueOutsideAChoiceListSurvivesLoadAndCollect) {
+    kelvo::app::model::CaseData c;
+    c.job_type = "옛 직종";
+    app->_load_into_widgets(c);
+    EXPECT_EQ(var("job_type")->text(), QString::fromUtf8("옛 직종"));
+    EXPECT_EQ(app->_collect_from_widgets().job_type, "옛 직종");
+}
+
+TEST_F(AppTest, NewClearsTheResultAndTheAssociatedFile) {
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+    app->on_calculate();
+    app->on_new();
+    EXPECT_TRUE(app->result_text->toPlainText().isEmpty());
+    EXPECT_FALSE(app->path.has_value());
+    EXPECT_EQ(app->windowTitle(), APP_TITLE());
+    EXPECT_EQ(app->status(), QString::fromUtf8("새 서식을 시작했습니다."));
+    EXPECT_EQ(var("name")->text(), QString());
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "kelvo/app/widgets.h"
+
+using namespace kelvo::app::widgets;
+
+namespace {
+
+// (row, column, column span) of a field's input in its card grid.
+std::tuple<int, int, int> cell_of(const Form& f, const VarPtr& v) {
+    auto* grid = static_cast<QGridLayout*>(f.card()->layout());
+    int index = grid->indexOf(v->widget());
+    int row, col, rs, cs;
+    grid->getItemPosition(index, &row, &col, &rs, &cs);
+    return {row, col, cs};
+}
+
+}  // namespace
+
+TEST(FormLayout, NarrowFieldsPairUpAndWideFieldsTakeARow) {
+    Form f(nullptr);
+    f.section("카드");
+    auto a = f.entry("a", "A");
+    auto b = f.entry("b", "B");
+    auto c = f.entry("c", "C");
+    EXPECT_EQ(cell_of(f, a), std::make_tuple(1, 1, 1));
+    EXPECT_EQ(cell_of(f, b), std::make_tuple(1, 4, 1));
+    EXPECT_EQ(cell_of(f, c), std::make_tuple(3, 1, 1));
+    auto wide = f.entry("w", "W", {}, 40);  // the waiting field keeps its row to itself
+    EXPECT_EQ(cell_of(f, wide), std::make_tuple(5, 1, 4));
+    auto narrow = f.entry("n", "N", {}, 39);
+    EXPECT_EQ(cell_of(f, narrow), std::make_tuple(7, 1, 1));
+    auto box = f.checkbox("k", "K");  // a check box joins on the right
+    EXPECT_EQ(cell_of(f, box), std::make_tuple(7, 4, 1));
+    ASSERT_EQ(f.vars.size(), 6u);
+    EXPECT_EQ(f.vars[3].first, "w");
+}
+
+TEST(FormLayout, FirstFieldWithoutSectionLandsInAnUntitledCardAndButtonsStartANewRow) {
+    Form f(nullptr);
+    auto a = f.entry("a", "A");
+    EXPECT_EQ(cell_of(f, a), std::make_tuple(0, 1, 1));
+    f.button("B", [] {});
+    EXPECT_EQ(f.row(), 4);  // the left field stays alone; the button took rows 2-3
+    EXPECT_EQ(f.col(), 0);
+}
+
+TEST(FormLayout, NoteWrapWidthsFollowTheCard) {
+    EXPECT_EQ(note_wrap_width(800, true), 600);
+    EXPECT_EQ(note_wrap_width(800, false), 207);
+    EXPECT_EQ(note_row_wrap_width(800), 760);
+    EXPECT_EQ(note_wrap_width(400, true), 200);
+    EXPECT_EQ(note_wrap_width(400, false), 160);
+    EXPECT_EQ(note_row_wrap_width(400), 360);
+}
+
+TEST(FormLayout, OneWheelNotchIsOneUnit) {
+    EXPECT_EQ(wheel_units(120), -1);
+    EXPECT_EQ(wheel_units(-240), 2);
+    EXPECT_EQ(wheel_units(60), 0);
+    EXPECT_EQ(wheel_units(-60), 0);
+}
+
+TEST(FormChoiceBox, ShowsAValueOutsideItsListUntilAnotherIsPicked) {
+    Form f(nullptr);
+    auto v = f.combo("job", "직종", {"가", "나"});
+    v->set_text("옛 직종");
+    EXPECT_EQ(v->text(), QString("옛 직종"));
+    auto* box = static_cast<ChoiceBox*>(v->widget());
+    EXPECT_EQ(box->count(), 3);
+    v->set_text("나");
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(v->text(), QString("나"));
+}
