@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,7 +51,22 @@ private:
     QImage unchecked_, checked_, disabled_;
 };
 
-QString style_sheet(const QString& family) {
+// A small downward triangle for the choice boxes, drawn once into a file the style sheet names.
+QString arrow_file(const QString& folder) {
+    QImage img(20, 12, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(color::INK));
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(20, 0), QPointF(10, 12)}));
+    p.end();
+    const QString file = QDir(folder).filePath("arrow.png");
+    img.save(file, "PNG");
+    return file;
+}
+
+QString style_sheet(const QString& family, const QString& arrow) {
     using namespace color;
     QString s = QStringLiteral(R"(
 * { color: %INK%; font-family: "%FAMILY%"; font-size: 11pt; }
@@ -74,6 +90,8 @@ QLineEdit:focus { border-color: %SAGE%; }
 QComboBox { background: %SURFACE%; color: %INK%; border: 1px solid %CONTROL_BORDER%; padding: 8px 10px;
             selection-background-color: %SURFACE%; selection-color: %INK%; }
 QComboBox:focus { border-color: %SAGE%; }
+QComboBox::drop-down { border: none; width: 26px; }
+QComboBox::down-arrow { image: url("%ARROW%"); width: 10px; height: 6px; }
 QComboBox QAbstractItemView { background: %SURFACE%; color: %INK%; selection-background-color: %SAGE_TINT%; selection-color: %INK%; }
 QCheckBox { background: %SURFACE%; padding: 4px 0px; }
 QFrame#separator { background: %BORDER%; }
@@ -111,6 +129,7 @@ QPlainTextEdit#result { background: %SURFACE%; color: %INK%; border: none; paddi
         {"%SCROLL_HOVER%", SCROLL_HOVER}, {"%SCROLL%", SCROLL}};
     for (const auto& [k, v] : names) s.replace(k, v);
     s.replace("%FAMILY%", family);
+    s.replace("%ARROW%", arrow);
     return s;
 }
 
@@ -169,7 +188,8 @@ void App::_configure_style() {
     QStyle* base = QStyleFactory::create("Fusion");
     if (base) QApplication::setStyle(new CheckStyle(base, indicator_size(screen_dpi())));
     QApplication::setFont(QFont(font_family, 11));
-    qApp->setStyleSheet(style_sheet(font_family));
+    style_files_ = std::make_unique<QTemporaryDir>();
+    qApp->setStyleSheet(style_sheet(font_family, style_files_->isValid() ? arrow_file(style_files_->path()) : QString()));
 }
 
 void App::_set_icon() {

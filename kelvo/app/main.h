@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "kelvo/app/model.h"
@@ -167,6 +168,7 @@ protected:
 private:
     std::unique_ptr<Dialogs> dialogs_;
     std::optional<int> registered_font_;
+    std::unique_ptr<QTemporaryDir> style_files_;
     QImage robot_image_;
 
     QString _asset(const QString& name) const;

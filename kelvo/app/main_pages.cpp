@@ -1,4 +1,5 @@
 // The six pages of the window: five input forms and the result page.
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,7 +98,8 @@ widgets::Form* App::_tab_attendance() {
         h->addSpacing(12);
         label("시작일");
         calendar_start = new QLineEdit(row);
-        calendar_start->setFixedWidth(calendar_start->fontMetrics().averageCharWidth() * 13 + 24);
+        // About 13 characters: a date with room to spare.
+        calendar_start->setFixedWidth(calendar_start->fontMetrics().horizontalAdvance(QString(13, '0')) + 22);
         h->addWidget(calendar_start);
         h->addSpacing(12);
         label("종료일");
@@ -193,6 +195,13 @@ QWidget* App::_tab_result() {
     g->setSpacing(0);
     result_text = new QPlainTextEdit(card);
     result_text->setObjectName("result");
+    // The report is laid out for a fixed-width font with double-width Hangul; use one when the
+    // system has it, else the application's family.
+    for (const char* family : {"D2Coding", "Noto Sans Mono CJK KR", "돋움체", "DotumChe", "굴림체", "GulimChe"})
+        if (QFontDatabase::hasFamily(u(family))) {
+            result_text->setStyleSheet(QString("font-family: \"%1\";").arg(u(family)));
+            break;
+        }
     result_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     result_text->setReadOnly(true);
     result_text->setFrameShape(QFrame::NoFrame);

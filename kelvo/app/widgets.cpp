@@ -206,7 +206,8 @@ void Form::place(const QString& label, QWidget* widget, const QString& note, boo
     if (!note.isEmpty()) {
         auto* n = note_label(note, card_);
         n->setContentsMargins(0, 4, 0, 6);
-        grid_->addWidget(n, row + 1, base + 1, 1, span, Qt::AlignLeft | Qt::AlignTop);
+        // Filling its cell lets the note wrap at the cell's width (at most the wrap width).
+        grid_->addWidget(n, row + 1, base + 1, 1, span);
         follow_width(card_, n, wide);
     }
     if (wide || col_ == 1) {
@@ -278,7 +279,7 @@ void Form::note_row(const QString& text) {
     newline();
     auto* n = note_label(text, card_);
     n->setContentsMargins(0, 0, 0, 12);
-    grid_->addWidget(n, row_, 0, 1, 5, Qt::AlignLeft | Qt::AlignTop);
+    grid_->addWidget(n, row_, 0, 1, 5);
     new ResizeWatcher(card_, [n](int w) { n->setMaximumWidth(note_row_wrap_width(w)); });
     row_ += 2;
 }
