@@ -135,12 +135,13 @@ std::int64_t legacy_whole(const std::string& member, const Json& v) {
     return static_cast<std::int64_t>(std::trunc(d));
 }
 
-// Integers beyond 64 bits kept apart while reading are written back as numbers.
+// Integers beyond 64 bits kept apart while reading are written back with all their digits:
+// they travel through the JSON writer as tagged texts that are then replaced by the digits.
+constexpr std::string_view DIGITS_TAG = "\x01kelvo-digits:";
+constexpr std::string_view DIGITS_TAG_WRITTEN = "\"\\u0001kelvo-digits:";
+
 Json plain(const Json& v) {
-    if (v.is_binary()) {
-        std::string digits(v.get_binary().begin(), v.get_binary().end());
-        return std::strtod(digits.c_str(), nullptr);
-    }
+    if (v.is_binary()) return std::string(DIGITS_TAG) + std::string(v.get_binary().begin(), v.get_binary().end());
     if (v.is_object()) {
         Json out = Json::object();
         for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = plain(it.value());
@@ -307,6 +308,17 @@ std::string CaseData::to_json() const {
             f.member);
     }
     std::string out = j.dump(2, ' ', false, Json::error_handler_t::replace);
+    for (size_t at = out.find(DIGITS_TAG_WRITTEN); at != std::string::npos; at = out.find(DIGITS_TAG_WRITTEN, at)) {
+        const size_t begin = at + DIGITS_TAG_WRITTEN.size();
+        const size_t close = out.find('"', begin);
+        const std::string digits = out.substr(begin, close - begin);
+        // Only a tag holding an integer is ours; any other text stays a text.
+        const bool integer = !digits.empty() && digits.find_first_not_of("-0123456789") == std::string::npos;
+        if (integer)
+            out.replace(at, close + 1 - at, digits);
+        else
+            at = close + 1;
+    }
 #ifdef _WIN32
     std::string crlf;
     crlf.reserve(out.size() + out.size() / 16);

@@ -1,6 +1,9 @@
 // Reading case-file JSON strictly: valid UTF-8, bounded nesting, and integers beyond
 // 64 bits kept as their digits (a binary value) so that conversions refuse them.
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,10 +37,63 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-bool integer_lexeme(const std::string& s) {
+// Numbers too large for a double make the JSON reader stop. Such a token is rewritten into a
+// tagged string before parsing and turned back into a number-like value while building:
+// an integer keeps its digits, any other number becomes infinite.
+constexpr std::string_view BIG_TAG = "\x01kelvo-big:";
+constexpr std::string_view INF_TAG = "\x01kelvo-inf:";
+
+bool integer_lexeme(std::string_view s) {
     for (char c : s)
         if (c == '.' || c == 'e' || c == 'E') return false;
     return true;
+}
+
+std::string tag_huge_numbers(std::string_view text) {
+    std::string out;
+    bool in_string = false, changed = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (in_string) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[++i];
+            } else if (c == '"') {
+                in_string = false;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t j = i + 1;
+            while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' ||
+                                       text[j] == 'e' || text[j] == 'E' || text[j] == '+' || text[j] == '-'))
+                ++j;
+            std::string token(text.substr(i, j - i));
+            double v = std::strtod(token.c_str(), nullptr);
+            if (!std::isfinite(v)) {
+                out += '"';
+                out += integer_lexeme(token) ? "\\u0001kelvo-big:" : "\\u0001kelvo-inf:";
+                out += token;
+                out += '"';
+                changed = true;
+            } else {
+                out += token;
+            }
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return changed ? out : std::string();
 }
 
 class Builder {
@@ -59,7 +115,17 @@ public:
         if (integer_lexeme(lexeme)) return put(Json::binary(binary_t::container_type(lexeme.begin(), lexeme.end())));
         return put(v);
     }
-    bool string(string_t& v) { return put(std::move(v)); }
+    bool string(string_t& v) {
+        if (v.rfind(BIG_TAG, 0) == 0) {
+            std::string digits = v.substr(BIG_TAG.size());
+            return put(Json::binary(binary_t::container_type(digits.begin(), digits.end())));
+        }
+        if (v.rfind(INF_TAG, 0) == 0) {
+            const bool negative = v.size() > INF_TAG.size() && v[INF_TAG.size()] == '-';
+            return put(negative ? -HUGE_VAL : HUGE_VAL);
+        }
+        return put(std::move(v));
+    }
     bool binary(binary_t& v) { return put(Json::binary(v)); }
     bool start_object(std::size_t) { return open(Json::object()); }
     bool key(string_t& k) {
@@ -129,8 +195,10 @@ private:
 Json parse_case_json(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (!valid_utf8(text)) throw ValidationError("저장파일이 UTF-8 텍스트가 아닙니다");
-    Builder builder(text);
-    Json::sax_parse(text, &builder);
+    const std::string tagged = tag_huge_numbers(text);
+    const std::string_view source = tagged.empty() ? text : std::string_view(tagged);
+    Builder builder(source);
+    Json::sax_parse(source, &builder);
     return std::move(builder.root);
 }
 

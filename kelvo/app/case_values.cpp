@@ -69,6 +69,8 @@ const Json::binary_t* big_integer(const Json& raw) {
 std::string text_form(const Json& raw) {
     if (raw.is_string()) return raw.get<std::string>();
     if (const auto* b = big_integer(raw)) return std::string(b->begin(), b->end());
+    if (raw.is_number_float() && !std::isfinite(raw.get<double>()))
+        return std::isnan(raw.get<double>()) ? "nan" : raw.get<double>() < 0 ? "-inf" : "inf";
     return raw.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
