@@ -6,6 +6,7 @@
 #include "kelvo/rules/eligibility.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
+#include "kelvo/text.h"
 
 namespace kelvo::calc {
 
@@ -13,19 +14,10 @@ using rules::wage_system::WageSystem;
 
 namespace {
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
-
 std::string join_years(const std::set<int>& years) {
     std::vector<std::string> parts;
     for (int y : years) parts.push_back(std::to_string(y));
-    return join(parts, ", ");
+    return text::join(parts, ", ");
 }
 
 std::string pay_month_notice(const app::model::CaseData& c, int year, unsigned month, const std::string& bonus,
@@ -84,7 +76,7 @@ CaseResult run(const app::model::CaseData& c) {
     if (!excluded.empty()) {
         std::vector<std::string> parts;
         for (const auto& [day, reason] : excluded) parts.push_back(iso(day) + "(" + reason + ")");
-        warnings.push_back("청소일 입력에서 자동 제외: " + join(parts, ", "));
+        warnings.push_back("청소일 입력에서 자동 제외: " + text::join(parts, ", "));
     }
 
     if (contract.switches_system()) warnings.emplace_back(rules::wage_system::SWITCH_NOTICE);

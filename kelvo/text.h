@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo::text {
 
@@ -10,6 +11,12 @@ namespace kelvo::text {
 std::u32string decode(std::string_view utf8);
 std::string encode(std::u32string_view cps);
 std::string encode(char32_t cp);
+
+// The parts joined with `sep` between them.
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+
+// An optional sign followed by one or more ASCII decimal digits.
+bool is_whole_number(std::string_view s);
 
 // The text without Unicode White_Space at either end.
 std::string trim(std::string_view s);

@@ -30,14 +30,6 @@ std::vector<std::string> pieces(std::string_view input, bool line_feed_separates
     return out;
 }
 
-bool is_whole(const std::string& s) {
-    size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (i >= s.size()) return false;
-    for (; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
-
 // A whole-number text; values beyond 64 bits stay at its bounds (only their sign matters here).
 std::int64_t whole_value(const std::string& s) {
     errno = 0;
@@ -85,7 +77,7 @@ std::vector<std::int64_t> CaseData::week_list(std::string_view input, std::strin
     std::vector<std::int64_t> out;
     const std::string l(label);
     for (const auto& piece : pieces(input, false)) {
-        if (!is_whole(piece)) throw ValidationError(l + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
+        if (!text::is_whole_number(piece)) throw ValidationError(l + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
         std::int64_t n = whole_value(piece);
         if (n < 1) throw ValidationError(l + ": 주차 번호는 1 이상이어야 합니다");
         if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
@@ -105,7 +97,7 @@ MonthMap CaseData::month_int_map(std::string_view input, std::string_view label)
         std::string value_part = text::trim(piece.substr(cut + 1));
         if (month_part.empty()) throw ValidationError(l + ": 연·월을 입력하세요");
         Date m = *parse_month(month_part);
-        if (!is_whole(value_part)) throw ValidationError(l + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
+        if (!text::is_whole_number(value_part)) throw ValidationError(l + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
         errno = 0;
         long long v = std::strtoll(value_part.c_str(), nullptr, 10);
         if (v < 0) throw ValidationError(l + ": 값은 0 이상이어야 합니다");

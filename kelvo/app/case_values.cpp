@@ -36,14 +36,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
     return parts;
 }
 
-bool is_whole(const std::string& s) {
-    size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (i >= s.size()) return false;
-    for (; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
-
 // A whole-number text as a 64-bit value, or nothing when it does not fit.
 std::optional<std::int64_t> to_int(const std::string& s) {
     errno = 0;
@@ -131,7 +123,7 @@ std::optional<Date> parse_date(std::string_view input) {
     bool ok = parts.size() == 3;
     for (auto& p : parts) {
         p = text::trim(p);
-        ok = ok && is_whole(p);
+        ok = ok && text::is_whole_number(p);
     }
     if (!ok) throw ValidationError("날짜 형식이 올바르지 않습니다: " + text::quoted(trimmed) + " (예: 2026-03-02)");
     auto d = make_date(to_int(parts[0]), to_int(parts[1]), to_int(parts[2]));
@@ -154,7 +146,7 @@ std::optional<Date> parse_month(std::string_view input) {
     if (parts.size() == 3 && parts[2] == "01") parts.pop_back();
     if (parts.size() == 2) {
         std::string y = text::trim(parts[0]), m = text::trim(parts[1]);
-        if (is_whole(y) && is_whole(m))
+        if (text::is_whole_number(y) && text::is_whole_number(m))
             if (auto d = make_date(to_int(y), to_int(m), 1)) return d;
     }
     throw ValidationError("월 형식이 올바르지 않습니다: " + text::quoted(trimmed) + " (예: 2026-03)");
@@ -204,7 +196,7 @@ Json coerce(std::string_view name_view, Kind kind, const Json& raw) {
             std::string t = without_commas(text::trim(text_form(raw)));
             if (t.empty()) return std::int64_t{0};
             std::optional<std::int64_t> v;
-            if (is_whole(t)) v = to_int(t);
+            if (text::is_whole_number(t)) v = to_int(t);
             if (!v) throw ValidationError(name + ": 정수를 입력하세요 (" + shown(raw) + ")");
             return *v;
         }

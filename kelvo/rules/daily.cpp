@@ -5,6 +5,7 @@
 
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
+#include "kelvo/text.h"
 #include "kelvo/rules/weekly_holiday.h"
 
 namespace kelvo::rules::daily {
@@ -64,15 +65,6 @@ Won daily_pay_for(Won hourly_wage, double daily_hours) {
 namespace {
 
 enum class DayKind : unsigned char { NONE, WORKED, PAID_LEAVE };
-
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
 
 Attendance attendance_on(const Options& o, Date d) {
     auto it = o.attendance.find(d);
@@ -188,14 +180,14 @@ DailyResult compute(const Contract& contract, Institution institution, const Opt
     }
     if (matched > 0) warnings.push_back(std::to_string(matched) + "개 주차의 주휴를 수기로 확정했습니다");
     if (!unmatched.empty())
-        warnings.push_back(join(unmatched, ", ") + "주차는 이 계약에 없습니다 (일급제 구간은 " +
+        warnings.push_back(text::join(unmatched, ", ") + "주차는 이 계약에 없습니다 (일급제 구간은 " +
                            std::to_string(n_weeks) + "주) — 수기 확정이 반영되지 않았습니다");
 
     // 8. Absences on paid public holidays.
     if (!ignored_absences.empty()) {
         std::vector<std::string> dates;
         for (Date d : ignored_absences) dates.push_back(iso(d));
-        warnings.push_back("유급공휴일의 결근 입력은 반영하지 않았습니다: " + join(dates, ", "));
+        warnings.push_back("유급공휴일의 결근 입력은 반영하지 않았습니다: " + text::join(dates, ", "));
     }
 
     // 9. Applied weekly holidays, attributed to a date inside the stretch.

@@ -4,6 +4,7 @@
 
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
+#include "kelvo/text.h"
 #include "kelvo/rules/weekly_holiday.h"
 
 namespace kelvo::rules::monthly {
@@ -54,15 +55,6 @@ std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, in
 
 namespace {
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
-
 std::string two_digits(unsigned m) { return (m < 10 ? "0" : "") + std::to_string(m); }
 
 DayJudgement judge_day(Date d, const std::optional<std::pair<Date, Date>>& window,
@@ -98,7 +90,7 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
     for (const auto& [name, value] : amounts)
         if (std::find(ALLOWANCE_NAMES.begin(), ALLOWANCE_NAMES.end(), name) == ALLOWANCE_NAMES.end())
             unknown.push_back(name);
-    if (!unknown.empty()) throw ValidationError("알 수 없는 항목: " + join(unknown, ", "));
+    if (!unknown.empty()) throw ValidationError("알 수 없는 항목: " + text::join(unknown, ", "));
 
     // 2-3. Window, rule, vacation month.
     const auto window = monthly_window(contract, year, month);
@@ -153,7 +145,7 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
             const auto* h = holidays::public_holiday(d);
             if (h && h->substitute && rule.is_vacation(d)) names.push_back(h->name);
         }
-        if (!names.empty()) warnings.push_back("방학기간 대체공휴일 무급: " + join(names, ", "));
+        if (!names.empty()) warnings.push_back("방학기간 대체공휴일 무급: " + text::join(names, ", "));
     }
     if (denominator <= 0) warnings.emplace_back("해당 월 유급일수가 0입니다 — 소정근로요일·주휴일을 확인하세요");
     if (denominator > 0 && numerator > denominator)
