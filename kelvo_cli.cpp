@@ -9,6 +9,7 @@
 #include "kelvo/app/model.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+#include "kelvo/export/hwpx.h"
 #include "kelvo/result_json.h"
 
 namespace {
@@ -30,6 +31,8 @@ constexpr std::string_view USAGE =
     "  normalize CASE.json           print the case file as saving it would write it\n"
     "  weeks CASE.json               print the week numbers of the daily-rate part\n"
     "  result CASE.json              print the whole calculation result as JSON\n"
+    "  export-contract CASE.json OUT.hwpx [TEMPLATE.hwpx]\n"
+    "                                write the employment contract and pledge; print its path\n"
     "  --version                     print the version\n"
     "  --help                        print this text\n"
     "\n"
@@ -48,6 +51,33 @@ std::filesystem::path path_of(const std::string& arg) {
     return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
 }
 
+// Like the window: the calculation runs first, and a case with input problems is refused.
+int export_contract(const std::vector<std::string>& args) {
+    CaseData c;
+    try {
+        c = CaseData::load(path_of(args[1]));
+    } catch (const std::exception& e) {
+        err(args[1] + ": " + e.what() + "\n");
+        return EXIT_UNREADABLE;
+    }
+    const auto result = kelvo::calc::run(c);
+    if (!result.ok()) {
+        for (const auto& p : result.problems) err(p + "\n");
+        return EXIT_PROBLEMS;
+    }
+    try {
+        std::optional<std::filesystem::path> tmpl;
+        if (args.size() == 4) tmpl = path_of(args[3]);
+        const auto written = kelvo::exports::hwpx::write(c, path_of(args[2]), tmpl);
+        const std::u8string shown = written.u8string();
+        out(std::string(shown.begin(), shown.end()) + "\n");
+    } catch (const std::exception& e) {
+        err(std::string(e.what()) + "\n");
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
     const std::string& command = args[0];
@@ -60,10 +90,12 @@ int run(const std::vector<std::string>& args) {
         return EXIT_OK;
     }
     const bool known = command == "report" || command == "check" || command == "suggest" || command == "normalize" ||
-                       command == "weeks" || command == "result";
+                       command == "weeks" || command == "result" || command == "export-contract";
     if (!known) return usage();
-    const size_t max_args = command == "suggest" ? 3 : 2;
-    if (args.size() < 2 || args.size() > max_args) return usage();
+    const size_t min_args = command == "export-contract" ? 3 : 2;
+    const size_t max_args = command == "suggest" ? 3 : command == "export-contract" ? 4 : 2;
+    if (args.size() < min_args || args.size() > max_args) return usage();
+    if (command == "export-contract") return export_contract(args);
 
     CaseData c;
     std::optional<kelvo::Date> on;

@@ -1,0 +1,96 @@
+#include "kelvo/export/hwpx_common.h"
+
+#include <system_error>
+
+#include "kelvo/app/model.h"
+#include "kelvo/atomic_file.h"
+#include "kelvo/text.h"
+
+namespace kelvo::exports::hwpx_common {
+
+namespace fs = std::filesystem;
+
+std::string text(const xmlNode* node) { return ::kelvo::text::trim(xml::character_data(node)); }
+
+void set_text(xmlNodePtr node, std::string_view value) {
+    std::vector<xmlNodePtr> spans = xml::descendants(node, HP, "t");
+    if (spans.empty()) {
+        xmlNodePtr run = xml::first_descendant(node, HP, "run");
+        if (!run) throw InvalidContentError("HWPX 문단에 텍스트 런이 없어 값을 넣을 수 없습니다");
+        spans.push_back(xml::append_element(run, "t"));
+    }
+    // Tabs, line breaks and the text after them go with the old content.
+    xml::set_content(spans.front(), value);
+    for (size_t i = 1; i < spans.size(); ++i) xml::clear_children(spans[i]);
+    for (xmlNodePtr cache : xml::descendants(node, HP, "linesegarray")) xml::remove(cache);
+}
+
+bool is_top_level(const xmlNode* paragraph) { return !xml::has_ancestor(paragraph, HP, "tc"); }
+
+std::vector<xmlNodePtr> top_level_paragraphs(xmlNodePtr root) {
+    std::vector<xmlNodePtr> out;
+    for (xmlNodePtr p : xml::descendants(root, HP, "p"))
+        if (is_top_level(p)) out.push_back(p);
+    return out;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view value) {
+    // Each paragraph's text is read when it is reached, after earlier replacements.
+    for (xmlNodePtr p : top_level_paragraphs(root)) {
+        if (starts_with(text(p), prefix)) {
+            set_text(p, value);
+            return;
+        }
+    }
+    throw InvalidContentError("HWPX 원본에서 문단을 찾지 못했습니다: " + std::string(prefix));
+}
+
+std::string date_ko(std::string_view date_text) {
+    const auto d = app::model::parse_date(date_text);
+    if (!d) return "";
+    return std::to_string(year_of(*d)) + ". " + std::to_string(month_of(*d)) + ". " + std::to_string(day_of(*d)) + ".";
+}
+
+std::string date_ko_hangul(std::string_view date_text) {
+    const auto d = app::model::parse_date(date_text);
+    if (!d) return "";
+    return std::to_string(year_of(*d)) + "년  " + std::to_string(month_of(*d)) + "월  " + std::to_string(day_of(*d)) + "일";
+}
+
+xml::Document parse_section(std::string_view bytes) { return xml::Document::parse(bytes, "HWPX 본문(Contents/section0.xml)"); }
+
+std::string dump_section(const xml::Document& doc) { return doc.dump(); }
+
+package::Package read_template(const fs::path& source) {
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) throw MissingFileError("HWPX 원본을 찾을 수 없습니다: " + path_text(source));
+    return package::from_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
+}
+
+const std::string& section_of(const package::Package& pkg, const fs::path& source) {
+    const package::Entry* e = pkg.find(SECTION_ENTRY);
+    if (!e) throw InvalidContentError("HWPX 원본에 본문(Contents/section0.xml)이 없습니다: " + path_text(source));
+    return e->data;
+}
+
+fs::path write_filled_hwpx(const package::Package& source, const fs::path& target, std::string_view section,
+                           std::string_view preview) {
+    package::Package out = source;
+    for (package::Entry& e : out.entries) {
+        if (e.name == SECTION_ENTRY) e.data = section;
+        else if (e.name == PREVIEW_ENTRY) e.data = preview;
+    }
+    const fs::path folder = target.parent_path();
+    if (!folder.empty()) fs::create_directories(folder);
+    package::write(target, out);
+    return target;
+}
+
+fs::path write_filled_hwpx(const fs::path& source, const fs::path& target, std::string_view section,
+                           std::string_view preview) {
+    return write_filled_hwpx(read_template(source), target, section, preview);
+}
+
+}  // namespace kelvo::exports::hwpx_common

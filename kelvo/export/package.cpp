@@ -1,0 +1,177 @@
+#include "kelvo/export/package.h"
+
+#include <memory>
+#include <new>
+
+#include <zip.h>
+
+#include "kelvo/atomic_file.h"
+#include "kelvo/export/errors.h"
+
+namespace kelvo::exports::package {
+
+namespace {
+
+struct CloseArchive {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Archive = std::unique_ptr<zip_t, CloseArchive>;
+
+struct CloseFile {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+struct FreeSource {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using Source = std::unique_ptr<zip_source_t, FreeSource>;
+
+[[noreturn]] void unreadable(std::string_view label) {
+    throw InvalidContentError(std::string(label) + ": 손상되었거나 ZIP 형식이 아닌 파일이라 읽을 수 없습니다");
+}
+
+std::vector<ExtraField> extra_fields(zip_t* z, zip_uint64_t i, zip_flags_t where) {
+    std::vector<ExtraField> out;
+    const zip_int16_t n = zip_file_extra_fields_count(z, i, where);
+    for (zip_int16_t k = 0; k < n; ++k) {
+        zip_uint16_t id = 0, len = 0;
+        const zip_uint8_t* d = zip_file_extra_field_get(z, i, static_cast<zip_uint16_t>(k), &id, &len, where);
+        if (!d && len) continue;
+        out.push_back({id, std::string(reinterpret_cast<const char*>(d), len)});
+    }
+    return out;
+}
+
+[[noreturn]] void write_failed(zip_t* z) {
+    throw std::runtime_error(std::string("ZIP 패키지를 만들지 못했습니다: ") + zip_error_strerror(zip_get_error(z)));
+}
+
+}  // namespace
+
+Entry* Package::find(std::string_view name) {
+    for (auto& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+const Entry* Package::find(std::string_view name) const { return const_cast<Package*>(this)->find(name); }
+
+Package from_bytes(std::string_view bytes, std::string_view label) {
+    if (bytes.empty()) unreadable(label);  // libzip would take it for a new, empty archive
+    zip_error_t err;
+    zip_error_init(&err);
+    Source src(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err));
+    zip_error_fini(&err);
+    if (!src) throw std::bad_alloc();
+    zip_error_init(&err);
+    // CHECKCONS: a truncated or patched archive is refused instead of half read.
+    Archive z(zip_open_from_source(src.get(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    zip_error_fini(&err);
+    if (!z) unreadable(label);
+    src.release();  // the archive owns it now
+
+    Package pkg;
+    int clen = 0;
+    if (const char* c = zip_get_archive_comment(z.get(), &clen, ZIP_FL_ENC_RAW)) pkg.comment.assign(c, static_cast<size_t>(clen));
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t k = 0; k < n; ++k) {
+        const auto i = static_cast<zip_uint64_t>(k);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0) unreadable(label);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            throw InvalidContentError(std::string(label) + ": 암호가 걸린 항목이 있어 읽을 수 없습니다");
+        Entry e;
+        e.name = st.name;
+        e.mtime = st.mtime;
+        e.method = static_cast<std::int32_t>(st.comp_method);
+        zip_file_get_external_attributes(z.get(), i, 0, &e.opsys, &e.attributes);
+        zip_uint32_t cl = 0;
+        if (const char* c = zip_file_get_comment(z.get(), i, &cl, ZIP_FL_ENC_RAW)) e.comment.assign(c, cl);
+        e.local_extra = extra_fields(z.get(), i, ZIP_FL_LOCAL);
+        e.central_extra = extra_fields(z.get(), i, ZIP_FL_CENTRAL);
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > bytes.size() * 1032 + 1024) unreadable(label);  // beyond deflate's ratio
+        std::unique_ptr<zip_file_t, CloseFile> f(zip_fopen_index(z.get(), i, 0));
+        if (!f) unreadable(label);
+        e.data.resize(static_cast<size_t>(st.size));
+        zip_uint64_t done = 0;
+        while (done < st.size) {
+            const zip_int64_t r = zip_fread(f.get(), e.data.data() + done, st.size - done);
+            if (r <= 0) unreadable(label);
+            done += static_cast<zip_uint64_t>(r);
+        }
+        char extra;
+        if (zip_fread(f.get(), &extra, 1) != 0) unreadable(label);  // size or checksum disagrees
+        pkg.entries.push_back(std::move(e));
+    }
+    return pkg;
+}
+
+Package read(const std::filesystem::path& path) { return from_bytes(kelvo::read_file(path), path_text(path)); }
+
+std::string to_bytes(const Package& pkg) {
+    zip_error_t err;
+    zip_error_init(&err);
+    Source out(zip_source_buffer_create(nullptr, 0, 0, &err));
+    zip_error_fini(&err);
+    if (!out) throw std::bad_alloc();
+    zip_source_keep(out.get());  // still ours after zip_close
+    zip_error_init(&err);
+    zip_t* raw = zip_open_from_source(out.get(), ZIP_TRUNCATE, &err);
+    zip_error_fini(&err);
+    if (!raw) {
+        zip_source_free(out.get());  // drop the reference the failed open did not take
+        throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
+    }
+    Archive z(raw);
+
+    for (const Entry& e : pkg.entries) {
+        // The data stay in `pkg` until zip_close below reads them.
+        zip_source_t* s = zip_source_buffer(z.get(), e.data.data(), e.data.size(), 0);
+        if (!s) write_failed(z.get());
+        const zip_int64_t idx = zip_file_add(z.get(), e.name.c_str(), s, ZIP_FL_ENC_GUESS);
+        if (idx < 0) {
+            zip_source_free(s);
+            write_failed(z.get());
+        }
+        const auto i = static_cast<zip_uint64_t>(idx);
+        const zip_int32_t method = e.method == ZIP_CM_STORE ? ZIP_CM_STORE
+                                   : zip_compression_method_supported(e.method, 1) ? e.method
+                                                                                    : ZIP_CM_DEFLATE;
+        bool ok = zip_set_file_compression(z.get(), i, method, 0) == 0 && zip_file_set_mtime(z.get(), i, e.mtime, 0) == 0 &&
+                  zip_file_set_external_attributes(z.get(), i, 0, e.opsys, e.attributes) == 0;
+        if (ok && !e.comment.empty())
+            ok = zip_file_set_comment(z.get(), i, e.comment.data(), static_cast<zip_uint16_t>(e.comment.size()), ZIP_FL_ENC_RAW) == 0;
+        for (const auto* list : {&e.local_extra, &e.central_extra}) {
+            const zip_flags_t where = list == &e.local_extra ? ZIP_FL_LOCAL : ZIP_FL_CENTRAL;
+            for (const ExtraField& f : *list)
+                ok = ok && zip_file_extra_field_set(z.get(), i, f.id, ZIP_EXTRA_FIELD_NEW,
+                                                    reinterpret_cast<const zip_uint8_t*>(f.data.data()),
+                                                    static_cast<zip_uint16_t>(f.data.size()), where) == 0;
+        }
+        if (!ok) write_failed(z.get());
+    }
+    if (!pkg.comment.empty() &&
+        zip_set_archive_comment(z.get(), pkg.comment.data(), static_cast<zip_uint16_t>(pkg.comment.size())) != 0)
+        write_failed(z.get());
+    if (zip_close(z.get()) != 0) write_failed(z.get());
+    z.release();  // closed
+
+    std::string bytes;
+    if (zip_source_open(out.get()) != 0) throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
+    char buf[1 << 16];
+    for (;;) {
+        const zip_int64_t r = zip_source_read(out.get(), buf, sizeof buf);
+        if (r < 0) {
+            zip_source_close(out.get());
+            throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
+        }
+        if (r == 0) break;
+        bytes.append(buf, static_cast<size_t>(r));
+    }
+    zip_source_close(out.get());
+    return bytes;
+}
+
+void write(const std::filesystem::path& target, const Package& pkg) { kelvo::write_file_atomically(target, to_bytes(pkg)); }
+
+}  // namespace kelvo::exports::package

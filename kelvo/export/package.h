@@ -1,0 +1,57 @@
+// ZIP packages (HWPX, XLSX) read entry by entry and written anew with chosen entries
+// replaced, keeping what a word processor or spreadsheet program may look at: entry
+// order, names, times, attributes, extra fields, comments and compression methods.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::exports::package {
+
+struct ExtraField {
+    std::uint16_t id = 0;
+    std::string data;
+    bool operator==(const ExtraField&) const = default;
+};
+
+struct Entry {
+    std::string name;           // as stored (raw bytes)
+    std::string data;           // decompressed
+    std::time_t mtime = 0;      // as libzip reports it (DOS time read in local time)
+    std::int32_t method = 0;    // ZIP compression method: 0 stored, 8 deflated
+    std::uint8_t opsys = 0;     // "made by" system of the external attributes
+    std::uint32_t attributes = 0;
+    std::string comment;
+    std::vector<ExtraField> local_extra;
+    std::vector<ExtraField> central_extra;
+    bool operator==(const Entry&) const = default;
+};
+
+struct Package {
+    std::vector<Entry> entries;  // archive order
+    std::string comment;
+
+    // The entry of this exact (case-sensitive) name, or null.
+    Entry* find(std::string_view name);
+    const Entry* find(std::string_view name) const;
+};
+
+// Reads a whole package. InvalidContentError when the bytes are no readable ZIP archive
+// (truncated, another format) or an entry is encrypted or uses a method we cannot read.
+Package from_bytes(std::string_view bytes, std::string_view label);
+// Reads the file; its failures are those of kelvo::read_file, then those of from_bytes.
+Package read(const std::filesystem::path& path);
+
+// The archive bytes: every entry in order with its metadata; data sizes and checksums
+// are computed afresh, stored entries stay stored and the others are deflated at the
+// default level.
+std::string to_bytes(const Package& pkg);
+// Writes the archive atomically: a temporary file beside `target`, flushed, renamed
+// over it; on failure the old target stays and no temporary file is left.
+void write(const std::filesystem::path& target, const Package& pkg);
+
+}  // namespace kelvo::exports::package

@@ -1,0 +1,176 @@
+#include "kelvo/export/xml_part.h"
+
+#include <climits>
+#include <cstring>
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include "kelvo/export/errors.h"
+#include "kelvo/text.h"
+
+namespace kelvo::exports::xml {
+
+namespace {
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
+
+bool matches(const xmlNode* n, std::string_view ns, std::string_view local) {
+    if (!n || n->type != XML_ELEMENT_NODE || !n->ns || !n->ns->href) return false;
+    return local == reinterpret_cast<const char*>(n->name) && ns == reinterpret_cast<const char*>(n->ns->href);
+}
+
+void collect(xmlNodePtr node, std::string_view ns, std::string_view local, std::vector<xmlNodePtr>& out, bool first_only) {
+    for (xmlNodePtr c = node->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (matches(c, ns, local)) {
+            out.push_back(c);
+            if (first_only) return;
+        }
+        collect(c, ns, local, out, first_only);
+        if (first_only && !out.empty()) return;
+    }
+}
+
+void append_data(const xmlNode* node, std::string& out) {
+    for (const xmlNode* c = node->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            if (c->content) out += reinterpret_cast<const char*>(c->content);
+        } else if (c->type == XML_ELEMENT_NODE) {
+            append_data(c, out);
+        }
+    }
+}
+
+// Characters that XML 1.0 allows in content.
+bool allowed(char32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// Stops the parser at a document type declaration, before any entity is declared.
+void refuse_doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    ctxt->_private = ctxt;
+    xmlStopParser(ctxt);
+}
+
+}  // namespace
+
+Document Document::parse(std::string_view bytes, std::string_view label) {
+    const std::string where(label);
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) throw InvalidContentError(where + "이(가) 너무 큽니다");
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) throw std::bad_alloc();
+    ctxt->sax->internalSubset = refuse_doctype;
+    // No NOENT (entities stay unexpanded), no DTDLOAD/DTDATTR, no NOBLANKS (blank text is content).
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    int line = 0;
+    if (const xmlError* e = xmlCtxtGetLastError(ctxt); e && e->level >= XML_ERR_ERROR) line = e->line;
+    const bool well_formed = d && ctxt->wellFormed;
+    const bool doctype = ctxt->_private != nullptr;
+    xmlFreeParserCtxt(ctxt);
+    Document doc(d);
+    if (doctype) throw InvalidContentError(where + "에 문서형 선언(DOCTYPE)이 있어 읽지 않습니다");
+    if (!well_formed || !doc.root()) {
+        std::string msg = where + "의 XML 형식이 올바르지 않습니다";
+        if (line > 0) msg += " (" + std::to_string(line) + "행)";
+        throw InvalidContentError(msg);
+    }
+    return doc;
+}
+
+std::string Document::dump() const {
+    xmlDocPtr d = doc_.get();
+    d->standalone = 1;
+    if (d->version) xmlFree(const_cast<xmlChar*>(d->version));
+    d->version = xmlStrdup(X("1.0"));
+    xmlChar* buf = nullptr;
+    int len = 0;
+    xmlDocDumpMemoryEnc(d, &buf, &len, "UTF-8");
+    if (!buf) throw std::bad_alloc();
+    std::string out(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
+    xmlFree(buf);
+    return out;
+}
+
+bool is(const xmlNode* node, std::string_view ns, std::string_view local) { return matches(node, ns, local); }
+
+std::vector<xmlNodePtr> descendants(xmlNodePtr node, std::string_view ns, std::string_view local) {
+    std::vector<xmlNodePtr> out;
+    if (node) collect(node, ns, local, out, false);
+    return out;
+}
+
+xmlNodePtr first_descendant(xmlNodePtr node, std::string_view ns, std::string_view local) {
+    std::vector<xmlNodePtr> out;
+    if (node) collect(node, ns, local, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+std::vector<xmlNodePtr> children(xmlNodePtr node, std::string_view ns, std::string_view local) {
+    std::vector<xmlNodePtr> out;
+    for (xmlNodePtr c = node ? node->children : nullptr; c; c = c->next)
+        if (matches(c, ns, local)) out.push_back(c);
+    return out;
+}
+
+bool has_ancestor(const xmlNode* node, std::string_view ns, std::string_view local) {
+    for (const xmlNode* p = node ? node->parent : nullptr; p; p = p->parent)
+        if (matches(p, ns, local)) return true;
+    return false;
+}
+
+std::string character_data(const xmlNode* node) {
+    std::string out;
+    if (node) append_data(node, out);
+    return out;
+}
+
+void clear_children(xmlNodePtr element) {
+    while (element->children) remove(element->children);
+}
+
+void set_content(xmlNodePtr element, std::string_view value) {
+    clear_children(element);
+    std::u32string kept;
+    for (char32_t c : text::decode(value))
+        if (allowed(c)) kept.push_back(c);
+    if (kept.empty()) return;
+    const std::string clean = text::encode(kept);
+    // A text node takes its content literally; the serialiser escapes it.
+    xmlNodePtr t = xmlNewDocTextLen(element->doc, X(clean.c_str()), static_cast<int>(clean.size()));
+    if (!t) throw std::bad_alloc();
+    xmlAddChild(element, t);
+}
+
+void remove(xmlNodePtr node) {
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+}
+
+void set_attribute(xmlNodePtr element, std::string_view name, std::string_view value) {
+    const std::string n(name), v(value);
+    xmlSetProp(element, X(n.c_str()), X(v.c_str()));
+}
+
+std::string attribute(const xmlNode* element, std::string_view name) {
+    const std::string n(name);
+    xmlChar* v = xmlGetNoNsProp(element, X(n.c_str()));
+    std::string out = S(v);
+    if (v) xmlFree(v);
+    return out;
+}
+
+xmlNodePtr append_element(xmlNodePtr parent, std::string_view local) {
+    const std::string l(local);
+    xmlNodePtr n = xmlNewDocNode(parent->doc, parent->ns, X(l.c_str()), nullptr);
+    if (!n) throw std::bad_alloc();
+    xmlAddChild(parent, n);
+    return n;
+}
+
+}  // namespace kelvo::exports::xml
