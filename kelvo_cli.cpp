@@ -10,6 +10,7 @@
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
 #include "kelvo/export/hwpx.h"
+#include "kelvo/export/xlsx.h"
 #include "kelvo/result_json.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr std::string_view USAGE =
     "  result CASE.json              print the whole calculation result as JSON\n"
     "  export-contract CASE.json OUT.hwpx [TEMPLATE.hwpx]\n"
     "                                write the employment contract and pledge; print its path\n"
+    "  export-xlsx CASE.json OUT.xlsx\n"
+    "                                write the calculation workbook; print its path\n"
     "  --version                     print the version\n"
     "  --help                        print this text\n"
     "\n"
@@ -78,6 +81,31 @@ int export_contract(const std::vector<std::string>& args) {
     return EXIT_OK;
 }
 
+// Like the window: the calculation runs first; a case with input problems is refused
+// and its problems are listed as `check` lists them.
+int export_xlsx(const std::vector<std::string>& args) {
+    CaseData c;
+    try {
+        c = CaseData::load(path_of(args[1]));
+    } catch (const std::exception& e) {
+        err(args[1] + ": " + e.what() + "\n");
+        return EXIT_UNREADABLE;
+    }
+    const auto result = kelvo::calc::run(c);
+    if (!result.ok()) {
+        for (const auto& p : result.problems) out(p + "\n");
+        return EXIT_PROBLEMS;
+    }
+    try {
+        const std::u8string shown = kelvo::exports::xlsx::write(c, result, path_of(args[2])).u8string();
+        out(std::string(shown.begin(), shown.end()) + "\n");
+    } catch (const std::exception& e) {
+        err(std::string(e.what()) + "\n");
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
     const std::string& command = args[0];
@@ -89,6 +117,7 @@ int run(const std::vector<std::string>& args) {
         out("kelvo " + std::string(kelvo::app::model::APP_VERSION) + "\n");
         return EXIT_OK;
     }
+    if (command == "export-xlsx") return args.size() == 3 ? export_xlsx(args) : usage();
     const bool known = command == "report" || command == "check" || command == "suggest" || command == "normalize" ||
                        command == "weeks" || command == "result" || command == "export-contract";
     if (!known) return usage();
