@@ -65,7 +65,7 @@ int export_contract(const std::vector<std::string>& args) {
     }
     const auto result = kelvo::calc::run(c);
     if (!result.ok()) {
-        for (const auto& p : result.problems) err(p + "\n");
+        for (const auto& p : result.problems) out(p + "\n");
         return EXIT_PROBLEMS;
     }
     try {

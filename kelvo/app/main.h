@@ -97,6 +97,7 @@ public:
     virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title);
     virtual void error(QWidget* parent, const QString& title, const QString& message);
     virtual void info(QWidget* parent, const QString& title, const QString& message);
+    virtual void warning(QWidget* parent, const QString& title, const QString& message);
 };
 
 std::filesystem::path to_path(const QString& s);

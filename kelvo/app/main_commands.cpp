@@ -5,6 +5,8 @@
 #include "kelvo/app/main.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/xlsx.h"
 #include "kelvo/rules/monthly.h"
 
 namespace kelvo::app::main {
@@ -263,11 +265,77 @@ void App::set_title_file(const std::optional<std::filesystem::path>& p) {
 }
 
 void App::on_export_xlsx() {
-    dialogs_->info(this, u("인건비 Excel"), u("인건비 Excel 내보내기는 다음 판에서 제공합니다."));
+    model::CaseData c;
+    try {
+        c = _collect_from_widgets();
+    } catch (const ValidationError& e) {
+        dialogs_->error(this, u("입력 오류"), qs(e.what()));
+        return;
+    }
+    calc::CaseResult result;
+    try {
+        result = calc::run(c);
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
+        return;
+    }
+    if (!result.ok()) {
+        case_ = c;
+        _show(qs(presenter::render_result(c, result)));
+        nb->setCurrentWidget(tab_result);
+        dialogs_->warning(this, u("확인 필요"), u("입력에 확인할 점이 있어 내보내지 않았습니다.\n산정 결과 탭을 보세요."));
+        return;
+    }
+    const QString proposed = (c.name.empty() ? u("대체근로자") : qs(c.name)) + u("_인건비산정.xlsx");
+    auto chosen = dialogs_->save_file(this, u("엑셀로 내보내기"), u("Excel 통합 문서 (*.xlsx)"), ".xlsx", proposed);
+    if (!chosen) return;
+    std::filesystem::path written;
+    try {
+        written = exports::xlsx::write(c, result, to_path(*chosen));
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
+        return;
+    }
+    case_ = c;
+    set_status(u("내보냈습니다: ") + file_name(written));
+    dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + from_path(written));
 }
 
 void App::on_export_hwpx() {
-    dialogs_->info(this, u("인사서류 HWPX"), u("인사서류 HWPX 내보내기는 다음 판에서 제공합니다."));
+    model::CaseData c;
+    try {
+        c = _collect_from_widgets();
+    } catch (const ValidationError& e) {
+        dialogs_->error(this, u("입력 오류"), qs(e.what()));
+        return;
+    }
+    calc::CaseResult result;
+    try {
+        result = calc::run(c);
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("HWPX 내보내기 실패"), qs(e.what()));
+        return;
+    }
+    if (!result.ok()) {
+        _show(qs(presenter::render_result(c, result)));
+        nb->setCurrentWidget(tab_result);
+        dialogs_->warning(this, u("확인 필요"), u("입력 내용을 먼저 확인하세요."));
+        return;
+    }
+    auto folder = dialogs_->choose_folder(this, u("인사서류 HWPX를 저장할 폴더"));
+    if (!folder) return;
+    std::vector<std::filesystem::path> written;
+    try {
+        written = exports::hwpx_hr::write_pack(c, to_path(*folder));
+    } catch (const std::exception& e) {
+        dialogs_->error(this, u("HWPX 내보내기 실패"), qs(e.what()));
+        return;
+    }
+    case_ = c;
+    set_status(u("인사서류 ") + QString::number(written.size()) + u("개를 내보냈습니다"));
+    QStringList names;
+    for (const auto& p : written) names << file_name(p);
+    dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + names.join('\n'));
 }
 
 }  // namespace kelvo::app::main

@@ -146,6 +146,10 @@ void Dialogs::info(QWidget* parent, const QString& title, const QString& message
     QMessageBox::information(parent, title, message);
 }
 
+void Dialogs::warning(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox::warning(parent, title, message);
+}
+
 std::filesystem::path to_path(const QString& s) {
     QByteArray u = s.toUtf8();
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(u.constData()), static_cast<size_t>(u.size())));

@@ -294,7 +294,7 @@ TEST(ContractCli, ExportsRefusesProblemsAndReportsFileErrors) {
     bad.save(dir / "bad.json");
     const CliRun refused = run_cli("export-contract \"" + (dir / "bad.json").string() + "\" \"" + (dir / "x.hwpx").string() + "\"", dir);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("계약시작일"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.out.find("계약시작일"), std::string::npos) << refused.out;
     EXPECT_FALSE(fs::exists(dir / "x.hwpx"));
 
     const CliRun missing = run_cli("export-contract \"" + example_path + "\" \"" + (dir / "y.hwpx").string() + "\" \"" +

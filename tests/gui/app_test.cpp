@@ -40,6 +40,7 @@ public:
     std::optional<QString> choose_folder(QWidget*, const QString&) override { return next(); }
     void error(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, true}); }
     void info(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, false}); }
+    void warning(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, false}); }
     std::vector<QString> proposals;
 };
 
@@ -235,4 +236,55 @@ TEST_F(AppTest, NewClearsTheResultAndTheAssociatedFile) {
     EXPECT_EQ(app->windowTitle(), APP_TITLE());
     EXPECT_EQ(app->status(), QString::fromUtf8("새 서식을 시작했습니다."));
     EXPECT_EQ(var("name")->text(), QString());
+}
+
+TEST_F(AppTest, ExportsRefuseACaseWithProblemsAndShowTheReport) {
+    app->on_export_xlsx();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QString::fromUtf8("확인 필요"));
+    EXPECT_EQ(shown[0].message, QString::fromUtf8("입력에 확인할 점이 있어 내보내지 않았습니다.\n산정 결과 탭을 보세요."));
+    EXPECT_EQ(app->nb->currentWidget(), app->tab_result);
+    EXPECT_TRUE(app->result_text->toPlainText().startsWith(QString::fromUtf8("■ 확인 필요")));
+    EXPECT_TRUE(dialogs->proposals.empty());  // no file was asked for
+
+    app->on_export_hwpx();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].message, QString::fromUtf8("입력 내용을 먼저 확인하세요."));
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(AppTest, ExportsWriteTheirFilesAndReport) {
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+
+    dialogs->answers.push_back(from_path(dir / "out.xlsx"));
+    app->on_export_xlsx();
+    ASSERT_EQ(dialogs->proposals.back(), QString::fromUtf8("김하늘_인건비산정.xlsx"));
+    EXPECT_TRUE(fs::exists(dir / "out.xlsx"));
+    EXPECT_EQ(app->status(), QString::fromUtf8("내보냈습니다: out.xlsx"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QString::fromUtf8("완료"));
+
+    const auto held = app->case_;
+    var("name")->set_text(QString::fromUtf8("바뀐이름"));
+    dialogs->answers.push_back(QString());  // the folder dialog is cancelled
+    app->on_export_hwpx();
+    EXPECT_EQ(app->case_, held);
+    EXPECT_EQ(shown.size(), 1u);
+
+    var("name")->set_text(QString::fromUtf8("김/하늘"));
+    dialogs->answers.push_back(from_path(dir / "pack"));
+    app->on_export_hwpx();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, QString::fromUtf8("HWPX 내보내기 실패"));
+    EXPECT_EQ(shown[1].message, QString::fromUtf8("성명에 파일명으로 사용할 수 없는 문자가 있습니다"));
+    EXPECT_FALSE(fs::exists(dir / "pack"));
+
+    var("name")->set_text(QString::fromUtf8("김하늘"));
+    dialogs->answers.push_back(from_path(dir / "pack"));
+    app->on_export_hwpx();
+    EXPECT_TRUE(fs::exists(dir / "pack" / fs::path(u8"김하늘_근로계약서_서약서.hwpx")));
+    EXPECT_EQ(app->status(), QString::fromUtf8("인사서류 1개를 내보냈습니다"));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].message, QString::fromUtf8("저장했습니다.\n\n김하늘_근로계약서_서약서.hwpx"));
 }
