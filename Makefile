@@ -25,6 +25,7 @@ run: build
 
 bench: build
 	$(BUILD_DIR)/kelvo_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelvo_gui_bench
 
 clean:
 	rm -rf $(BUILD_DIR)

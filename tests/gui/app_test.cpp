@@ -288,3 +288,27 @@ TEST_F(AppTest, ExportsWriteTheirFilesAndReport) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].message, QString::fromUtf8("저장했습니다.\n\n김하늘_근로계약서_서약서.hwpx"));
 }
+
+TEST_F(AppTest, WeekNumbersStartWithTheWeekOfTheContractStart) {
+    kelvo::app::model::CaseData c;
+    c.name = "가";
+    c.original_worker = "나";
+    c.start = "2026-03-04";
+    c.end = "2026-06-30";
+    c.daily_hours = 2;
+    app->_load_into_widgets(c);
+    app->on_show_week_numbers();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message.split('\n').value(2), QString::fromUtf8("1주차: 2026-03-02 ~ 2026-03-08  (주휴일 2026-03-08)"));
+}
+
+TEST_F(AppTest, SaveAsWithUnreadableHoursProposesTheHeldName) {
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+    var("name")->set_text(QString::fromUtf8("새이름"));
+    var("daily_hours")->set_text("x");
+    dialogs->answers.push_back(QString());  // cancelled
+    app->on_save_as();
+    ASSERT_EQ(dialogs->proposals.size(), 1u);
+    EXPECT_EQ(dialogs->proposals[0], QString::fromUtf8("김하늘.json"));
+}

@@ -1,0 +1,41 @@
+// The window: construction with its first paint, and the calculate command on the examples.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "kelvo/app/main.h"
+
+using namespace kelvo::app::main;
+
+namespace {
+
+void BM_WindowConstructAndPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        App window;
+        window.show();
+        QPixmap shot = window.grab();  // the first paint
+        benchmark::DoNotOptimize(shot);
+    }
+}
+BENCHMARK(BM_WindowConstructAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateCommand(benchmark::State& state, const char* file) {
+    App window;
+    window._load_into_widgets(
+        kelvo::app::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file));
+    for (auto _ : state) window.on_calculate();
+}
+BENCHMARK_CAPTURE(BM_CalculateCommand, daily_substitute, "daily-substitute-3weeks.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CalculateCommand, school_year, "school-year-vacations.json")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
