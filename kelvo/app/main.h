@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "kelvo/app/main_platform.h"
 #include "kelvo/app/model.h"
 #include "kelvo/app/widgets.h"
 
@@ -84,8 +85,6 @@ struct WindowSizes {
 };
 WindowSizes window_sizes(int screen_width, int screen_height, int toolbar_width);
 
-// Makes the process DPI-aware on Windows; nothing elsewhere. Call before any window exists.
-void enable_windows_dpi_awareness();
 
 // ---- dialogs: one small seam so tests can answer them -------------------------
 class Dialogs {

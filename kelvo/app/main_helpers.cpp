@@ -8,10 +8,6 @@
 #include "kelvo/app/main.h"
 #include "kelvo/text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
@@ -92,28 +88,6 @@ WindowSizes window_sizes(int screen_width, int screen_height, int toolbar_width)
     const int width = std::max(1000, std::min(needed, screen_width - 80));
     const int height = std::min(720, screen_height - 120);
     return {width, height, width + 40, std::max(height, std::min(860, screen_height - 90))};
-}
-
-void enable_windows_dpi_awareness() {
-#ifdef _WIN32
-    // Each call is optional: older Windows lacks the newer ones.
-    if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
-        using SetContext = BOOL(WINAPI*)(HANDLE);
-        if (auto f = reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext"))))
-            if (f(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4)))) return;
-    }
-    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
-        using SetAwareness = HRESULT(WINAPI*)(int);
-        if (auto f = reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")))) {
-            f(2);
-            return;
-        }
-    }
-    if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
-        using SetAware = BOOL(WINAPI*)();
-        if (auto f = reinterpret_cast<SetAware>(reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")))) f();
-    }
-#endif
 }
 
 std::optional<QString> Dialogs::open_file(QWidget* parent, const QString& title, const QString& filter) {
