@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench fuzz clean
 
 deps:
 	bash scripts/install-deps
@@ -26,6 +26,17 @@ run: build
 bench: build
 	$(BUILD_DIR)/kelvo_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelvo_gui_bench
+
+# A short libFuzzer run of every target (FUZZ_SECONDS each), seeded with the examples.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G $(GENERATOR) -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF \
+		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=address,undefined,fuzzer-no-link"
+	cmake --build build-fuzz --target case_fuzz text_fuzz
+	mkdir -p build-fuzz/corpus/case build-fuzz/corpus/text
+	cp examples/*.json build-fuzz/corpus/case/
+	build-fuzz/case_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build-fuzz/corpus/case
+	build-fuzz/text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text
 
 clean:
 	rm -rf $(BUILD_DIR)

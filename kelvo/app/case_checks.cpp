@@ -163,7 +163,7 @@ std::vector<std::string> CaseData::problems() const {
                                                                 {&signed_on, "계약체결일"},
                                                                 {&leave_start, "복무 시작일"},
                                                                 {&leave_end, "복무 종료일"}};
-    for (const auto& [value, label] : dated) check([&] { labeled_date(*value, label); });
+    for (const auto& entry : dated) check([&] { labeled_date(*entry.first, entry.second); });
     check([&] {
         try {
             parse_month(settlement_month);
