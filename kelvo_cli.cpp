@@ -54,20 +54,27 @@ std::filesystem::path path_of(const std::string& arg) {
     return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
 }
 
-// Like the window: the calculation runs first, and a case with input problems is refused.
-int export_contract(const std::vector<std::string>& args) {
-    CaseData c;
+// Like the window, an export calculates first and refuses a case with input problems,
+// listing them as `check` does. Gives the exit status when the export cannot go on.
+std::optional<int> load_for_export(const std::string& file, CaseData& c, kelvo::calc::CaseResult& result) {
     try {
-        c = CaseData::load(path_of(args[1]));
+        c = CaseData::load(path_of(file));
     } catch (const std::exception& e) {
-        err(args[1] + ": " + e.what() + "\n");
+        err(file + ": " + e.what() + "\n");
         return EXIT_UNREADABLE;
     }
-    const auto result = kelvo::calc::run(c);
+    result = kelvo::calc::run(c);
     if (!result.ok()) {
         for (const auto& p : result.problems) out(p + "\n");
         return EXIT_PROBLEMS;
     }
+    return std::nullopt;
+}
+
+int export_contract(const std::vector<std::string>& args) {
+    CaseData c;
+    kelvo::calc::CaseResult result;
+    if (auto status = load_for_export(args[1], c, result)) return *status;
     try {
         std::optional<std::filesystem::path> tmpl;
         if (args.size() == 4) tmpl = path_of(args[3]);
@@ -81,21 +88,10 @@ int export_contract(const std::vector<std::string>& args) {
     return EXIT_OK;
 }
 
-// Like the window: the calculation runs first; a case with input problems is refused
-// and its problems are listed as `check` lists them.
 int export_xlsx(const std::vector<std::string>& args) {
     CaseData c;
-    try {
-        c = CaseData::load(path_of(args[1]));
-    } catch (const std::exception& e) {
-        err(args[1] + ": " + e.what() + "\n");
-        return EXIT_UNREADABLE;
-    }
-    const auto result = kelvo::calc::run(c);
-    if (!result.ok()) {
-        for (const auto& p : result.problems) out(p + "\n");
-        return EXIT_PROBLEMS;
-    }
+    kelvo::calc::CaseResult result;
+    if (auto status = load_for_export(args[1], c, result)) return *status;
     try {
         const std::u8string shown = kelvo::exports::xlsx::write(c, result, path_of(args[2])).u8string();
         out(std::string(shown.begin(), shown.end()) + "\n");

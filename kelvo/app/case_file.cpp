@@ -286,7 +286,7 @@ CaseData CaseData::from_dict(const Json& raw) {
     return c;
 }
 
-std::string CaseData::to_json() const {
+Json CaseData::to_dict() const {
     Json j = Json::object();
     j["_app_version"] = std::string(APP_VERSION);
     for (const auto& f : fields()) {
@@ -307,7 +307,11 @@ std::string CaseData::to_json() const {
             },
             f.member);
     }
-    std::string out = j.dump(2, ' ', false, Json::error_handler_t::replace);
+    return j;
+}
+
+std::string CaseData::to_json() const {
+    std::string out = to_dict().dump(2, ' ', false, Json::error_handler_t::replace);
     for (size_t at = out.find(DIGITS_TAG_WRITTEN); at != std::string::npos; at = out.find(DIGITS_TAG_WRITTEN, at)) {
         const size_t begin = at + DIGITS_TAG_WRITTEN.size();
         const size_t close = out.find('"', begin);

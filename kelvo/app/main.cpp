@@ -1,6 +1,8 @@
 // The main window: construction, theme, navigation panel, heading, toolbar and status line.
 #include "kelvo/app/main.h"
 
+#include "kelvo/export/data_dir.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -167,13 +169,7 @@ App::~App() {
     if (registered_font_) QFontDatabase::removeApplicationFont(*registered_font_);
 }
 
-QString App::_asset(const QString& name) const {
-    // Installed: <prefix>/bin/app with <prefix>/share/kelvo/assets; build tree: assets/ beside the program.
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString installed = QDir(dir).filePath("../share/kelvo/assets");
-    const QString beside = QDir(dir).filePath("assets");
-    return QDir(QFileInfo(beside).exists() ? beside : installed).filePath(name);
-}
+QString App::_asset(const QString& name) const { return from_path(exports::data_dir() / "assets" / to_path(name)); }
 
 void App::_register_font() {
     const QString file = _asset("PretendardVariable.ttf");

@@ -24,6 +24,7 @@
 
 #include "kelvo/app/main_platform.h"
 #include "kelvo/app/model.h"
+#include "kelvo/calc.h"
 #include "kelvo/app/widgets.h"
 
 namespace kelvo::app::main {
@@ -159,6 +160,9 @@ public:
     void on_export_xlsx();
     void on_export_hwpx();
     bool _save_to(const std::filesystem::path& target);
+    // Collects the pages and calculates; a failure is shown (collection under "입력 오류",
+    // calculation under `failure_title`) and gives nothing.
+    std::optional<std::pair<model::CaseData, calc::CaseResult>> _collect_and_run(const QString& failure_title);
     void _add_calendar_row();
     void _delete_calendar_rows();
 

@@ -35,7 +35,7 @@ std::vector<widgets::Form*> App::_all_forms() const {
 }
 
 void App::_load_into_widgets(const model::CaseData& c) {
-    const Json fields = model::parse_case_json(c.to_json());
+    const Json fields = c.to_dict();
     for (auto* form : _all_forms())
         for (const auto& [key, var] : form->vars) {
             if (key.rfind("amount_", 0) == 0) continue;
@@ -264,21 +264,27 @@ void App::set_title_file(const std::optional<std::filesystem::path>& p) {
     setWindowTitle(p ? APP_TITLE() + u(" — ") + file_name(*p) : APP_TITLE());
 }
 
-void App::on_export_xlsx() {
+std::optional<std::pair<model::CaseData, calc::CaseResult>> App::_collect_and_run(const QString& failure_title) {
     model::CaseData c;
     try {
         c = _collect_from_widgets();
     } catch (const ValidationError& e) {
         dialogs_->error(this, u("입력 오류"), qs(e.what()));
-        return;
+        return std::nullopt;
     }
-    calc::CaseResult result;
     try {
-        result = calc::run(c);
+        auto result = calc::run(c);
+        return std::make_pair(std::move(c), std::move(result));
     } catch (const std::exception& e) {
-        dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
-        return;
+        dialogs_->error(this, failure_title, qs(e.what()));
+        return std::nullopt;
     }
+}
+
+void App::on_export_xlsx() {
+    auto collected = _collect_and_run(u("내보내기 실패"));
+    if (!collected) return;
+    const auto& [c, result] = *collected;
     if (!result.ok()) {
         case_ = c;
         _show(qs(presenter::render_result(c, result)));
@@ -302,20 +308,9 @@ void App::on_export_xlsx() {
 }
 
 void App::on_export_hwpx() {
-    model::CaseData c;
-    try {
-        c = _collect_from_widgets();
-    } catch (const ValidationError& e) {
-        dialogs_->error(this, u("입력 오류"), qs(e.what()));
-        return;
-    }
-    calc::CaseResult result;
-    try {
-        result = calc::run(c);
-    } catch (const std::exception& e) {
-        dialogs_->error(this, u("HWPX 내보내기 실패"), qs(e.what()));
-        return;
-    }
+    auto collected = _collect_and_run(u("HWPX 내보내기 실패"));
+    if (!collected) return;
+    const auto& [c, result] = *collected;
     if (!result.ok()) {
         _show(qs(presenter::render_result(c, result)));
         nb->setCurrentWidget(tab_result);

@@ -142,6 +142,8 @@ struct CaseData {
     // ---- case file
     static CaseData from_form(const Json& raw);
     static CaseData from_dict(const Json& raw);
+    // The case-file map: `_app_version`, then every field in declaration order.
+    Json to_dict() const;
     std::string to_json() const;
     void save(const std::filesystem::path& path) const;
     static CaseData load(const std::filesystem::path& path);
