@@ -1,0 +1,26 @@
+// The monthly work-status log: one sheet per calendar month of the contract, written on
+// the office's spreadsheet form, with the weekday dates filled in and the signature rows
+// left for the hand.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "kelvo/app/model.h"
+
+namespace kelvo::exports::xlsx_worklog {
+
+inline constexpr std::string_view TEMPLATE_NAME = "근무상황부.xlsx";
+
+// templates/TEMPLATE_NAME in the program's data folder.
+std::filesystem::path default_template();
+
+// Writes the log for `c` to `path` (parent folders created, an existing file replaced
+// atomically) and returns the path. Input checks (ValidationError) and the template
+// check (MissingFileError "근무상황부 양식을 찾을 수 없습니다: {path}") come before anything
+// is written; a template that is no readable workbook gives InvalidContentError.
+std::filesystem::path write(const app::model::CaseData& c, const std::filesystem::path& path,
+                            const std::optional<std::filesystem::path>& template_path = std::nullopt);
+
+}  // namespace kelvo::exports::xlsx_worklog
