@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,11 @@
 #include "kelvo/app/model.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+#include "kelvo/cli_args.h"
 #include "kelvo/export/hwpx.h"
+#include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
+#include "kelvo/export/xlsx_worklog.h"
 #include "kelvo/result_json.h"
 
 namespace {
@@ -36,6 +40,10 @@ constexpr std::string_view USAGE =
     "                                write the employment contract and pledge; print its path\n"
     "  export-xlsx CASE.json OUT.xlsx\n"
     "                                write the calculation workbook; print its path\n"
+    "  export-worklog CASE.json OUT.xlsx\n"
+    "                                write the monthly work-status log; print its path\n"
+    "  export-hr CASE.json FOLDER    write the six documents of the HR pack into FOLDER;\n"
+    "                                print their paths in pack order\n"
     "  --version                     print the version\n"
     "  --help                        print this text\n"
     "\n"
@@ -71,16 +79,19 @@ std::optional<int> load_for_export(const std::string& file, CaseData& c, kelvo::
     return std::nullopt;
 }
 
-int export_contract(const std::vector<std::string>& args) {
+std::string shown(const std::filesystem::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// Loads and calculates the case, then runs `write`, printing each path it returns.
+template <typename Write>
+int export_with(const std::string& case_file, Write write) {
     CaseData c;
     kelvo::calc::CaseResult result;
-    if (auto status = load_for_export(args[1], c, result)) return *status;
+    if (auto status = load_for_export(case_file, c, result)) return *status;
     try {
-        std::optional<std::filesystem::path> tmpl;
-        if (args.size() == 4) tmpl = path_of(args[3]);
-        const auto written = kelvo::exports::hwpx::write(c, path_of(args[2]), tmpl);
-        const std::u8string shown = written.u8string();
-        out(std::string(shown.begin(), shown.end()) + "\n");
+        for (const auto& p : write(c, result)) out(shown(p) + "\n");
     } catch (const std::exception& e) {
         err(std::string(e.what()) + "\n");
         return EXIT_UNREADABLE;
@@ -88,18 +99,28 @@ int export_contract(const std::vector<std::string>& args) {
     return EXIT_OK;
 }
 
-int export_xlsx(const std::vector<std::string>& args) {
-    CaseData c;
-    kelvo::calc::CaseResult result;
-    if (auto status = load_for_export(args[1], c, result)) return *status;
-    try {
-        const std::u8string shown = kelvo::exports::xlsx::write(c, result, path_of(args[2])).u8string();
-        out(std::string(shown.begin(), shown.end()) + "\n");
-    } catch (const std::exception& e) {
-        err(std::string(e.what()) + "\n");
-        return EXIT_UNREADABLE;
-    }
-    return EXIT_OK;
+using Paths = std::vector<std::filesystem::path>;
+
+int export_command(const std::vector<std::string>& args) {
+    namespace ex = kelvo::exports;
+    const std::string& command = args[0];
+    if (command == "export-contract")
+        return export_with(args[1], [&](const CaseData& c, const auto&) {
+            std::optional<std::filesystem::path> tmpl;
+            if (args.size() == 4) tmpl = path_of(args[3]);
+            return Paths{ex::hwpx::write(c, path_of(args[2]), tmpl)};
+        });
+    if (command == "export-xlsx")
+        return export_with(args[1], [&](const CaseData& c, const auto& result) {
+            return Paths{ex::xlsx::write(c, result, path_of(args[2]))};
+        });
+    if (command == "export-worklog")
+        return export_with(args[1], [&](const CaseData& c, const auto&) {
+            return Paths{ex::xlsx_worklog::write(c, path_of(args[2]))};
+        });
+    return export_with(args[1], [&](const CaseData& c, const auto&) {
+        return ex::hwpx_hr::write_pack(c, path_of(args[2]));
+    });
 }
 
 int run(const std::vector<std::string>& args) {
@@ -113,14 +134,18 @@ int run(const std::vector<std::string>& args) {
         out("kelvo " + std::string(kelvo::app::model::APP_VERSION) + "\n");
         return EXIT_OK;
     }
-    if (command == "export-xlsx") return args.size() == 3 ? export_xlsx(args) : usage();
+    if (command.starts_with("export-")) {
+        const bool known_export = command == "export-contract" || command == "export-xlsx" ||
+                                  command == "export-worklog" || command == "export-hr";
+        const size_t max_args = command == "export-contract" ? 4 : 3;
+        if (!known_export || args.size() < 3 || args.size() > max_args) return usage();
+        return export_command(args);
+    }
     const bool known = command == "report" || command == "check" || command == "suggest" || command == "normalize" ||
-                       command == "weeks" || command == "result" || command == "export-contract";
+                       command == "weeks" || command == "result";
     if (!known) return usage();
-    const size_t min_args = command == "export-contract" ? 3 : 2;
-    const size_t max_args = command == "suggest" ? 3 : command == "export-contract" ? 4 : 2;
-    if (args.size() < min_args || args.size() > max_args) return usage();
-    if (command == "export-contract") return export_contract(args);
+    const size_t max_args = command == "suggest" ? 3 : 2;
+    if (args.size() < 2 || args.size() > max_args) return usage();
 
     CaseData c;
     std::optional<kelvo::Date> on;
@@ -167,7 +192,8 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    kelvo::cli::use_utf8_console();
+    const std::vector<std::string> args = kelvo::cli::utf8_arguments(argc, argv);
     try {
         return run(args);
     } catch (const std::exception& e) {

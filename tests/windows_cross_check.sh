@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the Windows-only code paths with the mingw-w64 cross compiler so they cannot rot
-# unseen: the DPI calls and the atomic file replacement (CreateFileW, MoveFileExW).
+# unseen: the DPI calls, the atomic file replacement (CreateFileW, MoveFileExW), the wide
+# command line of the tool and the program's own path (GetModuleFileNameW).
 set -euo pipefail
 src="$1"
 cxx=x86_64-w64-mingw32-g++-posix
@@ -9,7 +10,7 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for f in kelvo/app/main_platform.cpp kelvo/atomic_file.cpp; do
+for f in kelvo/app/main_platform.cpp kelvo/atomic_file.cpp kelvo/cli_args.cpp kelvo/export/data_dir.cpp; do
   "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$src" -c "$src/$f" -o "$out/$(basename "$f").o"
 done
 echo "Windows code compiles"
