@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
-.PHONY: deps configure build test run bench fuzz clean
+.PHONY: deps configure build test run bench fuzz package clean
 
 deps:
 	bash scripts/install-deps
@@ -22,6 +22,10 @@ run: build
 	else \
 		echo "kelvo: the desktop program is not built yet; the wage rules and their tests are (make test)."; \
 	fi
+
+# The Debian package (build/kelvo_<version>_amd64.deb) with its dependencies declared.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	$(BUILD_DIR)/kelvo_bench

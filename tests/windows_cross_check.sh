@@ -13,4 +13,8 @@ trap 'rm -rf "$out"' EXIT
 for f in kelvo/app/main_platform.cpp kelvo/atomic_file.cpp kelvo/cli_args.cpp kelvo/export/data_dir.cpp; do
   "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$src" -c "$src/$f" -o "$out/$(basename "$f").o"
 done
+# The window program's icon resource.
+if command -v x86_64-w64-mingw32-windres >/dev/null 2>&1; then
+  (cd "$src/packaging" && x86_64-w64-mingw32-windres local_app.rc -o "$out/local_app.res.o")
+fi
 echo "Windows code compiles"
