@@ -1,5 +1,7 @@
 #include "kelvo/atomic_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +28,10 @@ std::string random_part() {
     std::snprintf(buf, sizeof buf, "%04x%04x%04x", dist(rd), dist(rd), dist(rd));
     return buf;
 }
+
+// The injected fault: bytes written before failing (or -1 for none), and the error.
+std::atomic<long long> fault_after{-1};
+std::atomic<int> fault_error{0};
 
 [[noreturn]] void fail(const std::string& what, const fs::path& p, int err) {
     throw fs::filesystem_error(what, p, std::error_code(err, std::system_category()));
@@ -95,7 +101,13 @@ void write_file_atomically(const fs::path& target, std::string_view bytes) {
         fs::path name = target.filename();
         name += fs::path(".").native() + fs::path(random_part()).native() + fs::path(".tmp").native();
         temp = folder / (fs::path(".").native() + name.native());
-        err = write_new(temp, bytes);
+        const long long limit = fault_after.load();
+        if (limit < 0) {
+            err = write_new(temp, bytes);
+        } else {
+            err = write_new(temp, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(limit))));
+            if (!err) err = fault_error.load();
+        }
         if (err != kExists) break;
     }
     if (err) {
@@ -110,6 +122,15 @@ void write_file_atomically(const fs::path& target, std::string_view bytes) {
         fail("저장하지 못했습니다", target, err);
     }
 }
+
+namespace fault_injection {
+
+void fail_writes_after(std::optional<std::size_t> after_bytes, int error) {
+    fault_error = error;
+    fault_after = after_bytes ? static_cast<long long>(*after_bytes) : -1;
+}
+
+}  // namespace fault_injection
 
 std::string read_file(const fs::path& path) {
     std::error_code ec;

@@ -1,7 +1,9 @@
 // Replacing a user's file so that it is either the old or the new content, never partial.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,14 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 
 // The whole content of a file; std::filesystem::filesystem_error when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
+
+namespace fault_injection {
+
+// From now on every atomic write stops after `after_bytes` bytes of its temporary file and
+// fails with the system error `error` (a disk that fills up half-way); std::nullopt ends
+// it. For the tests of what a failed write leaves behind; never called by the program.
+void fail_writes_after(std::optional<std::size_t> after_bytes, int error);
+
+}  // namespace fault_injection
 
 }  // namespace kelvo
