@@ -1,19 +1,40 @@
 #include "kelvo/export/hwpx_hr.h"
 
+#include "kelvo/export/data_dir.h"
 #include "kelvo/export/hwpx.h"
+#include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/xlsx_worklog.h"
 #include "kelvo/text.h"
 
 namespace kelvo::exports::hwpx_hr {
 
+namespace fs = std::filesystem;
+using app::model::CaseData;
+
 namespace {
 
-std::filesystem::path utf8_path(const std::string& s) {
-    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+fs::path utf8_path(std::string_view s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
+// The given template, or the form's template in the program's templates folder, looked up
+// at each use.
+fs::path template_or_default(const std::optional<fs::path>& given, std::string_view name) {
+    return given ? *given : templates_dir() / utf8_path(name);
 }
 
 }  // namespace
 
-std::string pack_prefix(const app::model::CaseData& c) {
+namespace detail {
+
+fs::path build(const fs::path& template_path, const Fill& fill, std::string_view preview, const fs::path& target) {
+    const package::Package pkg = hwpx_common::read_template(template_path);
+    xml::Document doc = hwpx_common::parse_section(hwpx_common::section_of(pkg, template_path));
+    fill(doc.root());
+    return hwpx_common::write_filled_hwpx(pkg, target, hwpx_common::dump_section(doc), preview);
+}
+
+}  // namespace detail
+
+std::string pack_prefix(const CaseData& c) {
     const std::string prefix = c.name.empty() ? std::string("대체근로자") : c.name;
     for (char32_t ch : text::decode(prefix))
         if (ch < 32 || std::u32string_view(U"<>:\"/\\|?*").find(ch) != std::u32string_view::npos)
@@ -21,11 +42,58 @@ std::string pack_prefix(const app::model::CaseData& c) {
     return prefix;
 }
 
-std::vector<std::filesystem::path> write_pack(const app::model::CaseData& c, const std::filesystem::path& folder) {
+fs::path write_crime(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    return detail::build(
+        template_or_default(template_path, CRIME_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_crime(root, c); },
+        "성범죄 경력 조회 동의서\n성명: " + c.name + "\n기관: " + detail::institution(c) + "\n", path);
+}
+
+fs::path write_disqual(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    return detail::build(
+        template_or_default(template_path, DISQUAL_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_disqual(root, c); },
+        "결격사유 부존재 확인서\n성명: " + c.name + "\n직종: " + c.job_type + "\n", path);
+}
+
+fs::path write_checklist(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    return detail::build(template_or_default(template_path, CHECKLIST_TEMPLATE_NAME),
+                         [&](xmlNodePtr root) { detail::fill_checklist(root, c); },
+                         "취업제한 체크리스트\n성명: " + c.name + "\n", path);
+}
+
+fs::path write_privacy(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    return detail::build(
+        template_or_default(template_path, PRIVACY_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_privacy(root, c); },
+        "개인정보 수집·이용 동의서\n성명: " + c.name + "\n기관: " + detail::institution(c) + "\n", path);
+}
+
+fs::path write_worklog(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    return xlsx_worklog::write(c, path, template_path);
+}
+
+std::vector<fs::path> write_pack(const CaseData& c, const fs::path& folder, const std::optional<fs::path>& templates_folder) {
     const std::string prefix = pack_prefix(c);
-    std::filesystem::create_directories(folder);
-    std::vector<std::filesystem::path> written;
-    written.push_back(hwpx::write(c, folder / utf8_path(prefix + "_근로계약서_서약서.hwpx")));
+    // Only an explicit templates folder overrides each writer's own default.
+    const auto from_folder = [&](std::string_view name) -> std::optional<fs::path> {
+        if (!templates_folder) return std::nullopt;
+        return *templates_folder / utf8_path(name);
+    };
+    using Writer = fs::path (*)(const CaseData&, const fs::path&, const std::optional<fs::path>&);
+    const struct {
+        std::string_view suffix;
+        Writer write;
+        std::string_view template_name;
+    } documents[] = {
+        {"_근로계약서_서약서.hwpx", &hwpx::write, hwpx::TEMPLATE_NAME},
+        {"_범죄전력조회동의서.hwpx", &write_crime, CRIME_TEMPLATE_NAME},
+        {"_결격사유부존재확인서.hwpx", &write_disqual, DISQUAL_TEMPLATE_NAME},
+        {"_취업제한체크리스트.hwpx", &write_checklist, CHECKLIST_TEMPLATE_NAME},
+        {"_개인정보수집이용동의서.hwpx", &write_privacy, PRIVACY_TEMPLATE_NAME},
+        {"_근무상황부.xlsx", &write_worklog, xlsx_worklog::TEMPLATE_NAME},
+    };
+    fs::create_directories(folder);
+    std::vector<fs::path> written;
+    for (const auto& d : documents)
+        written.push_back(d.write(c, folder / utf8_path(prefix + std::string(d.suffix)), from_folder(d.template_name)));
     return written;
 }
 
