@@ -77,21 +77,7 @@ std::string preview_text(const CaseData& c) {
     return "근로계약서·서약서\n성명: " + c.name + "\n직종: " + c.job_type + "\n계약기간: " + contract_period(c, true) + "\n";
 }
 
-void trim_after_general_pledge(xmlNodePtr root) {
-    xmlNodePtr from = nullptr;
-    for (xmlNodePtr p : xml::children(root, HP, "p")) {
-        if (starts_with(text(p), REFERENCE_FORMS)) {
-            from = p;
-            break;
-        }
-    }
-    if (!from) throw InvalidContentError("HWPX 원본의 특수운영직군 시작 위치를 찾지 못했습니다");
-    while (from) {
-        xmlNodePtr next = from->next;
-        xml::remove(from);
-        from = next;
-    }
-}
+void trim_after_general_pledge(xmlNodePtr root) { remove_from_paragraph(root, REFERENCE_FORMS); }
 
 void fill_first_table(xmlNodePtr root, const CaseData& c) {
     xmlNodePtr table = xml::first_descendant(root, HP, "tbl");

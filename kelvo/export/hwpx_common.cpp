@@ -47,6 +47,22 @@ void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view v
     throw InvalidContentError("HWPX 원본에서 문단을 찾지 못했습니다: " + std::string(prefix));
 }
 
+void remove_from_paragraph(xmlNodePtr root, std::string_view prefix) {
+    xmlNodePtr from = nullptr;
+    for (xmlNodePtr p : xml::children(root, HP, "p")) {
+        if (starts_with(text(p), prefix)) {
+            from = p;
+            break;
+        }
+    }
+    if (!from) throw InvalidContentError("HWPX 원본의 특수운영직군 시작 위치를 찾지 못했습니다");
+    while (from) {
+        xmlNodePtr next = from->next;
+        xml::remove(from);
+        from = next;
+    }
+}
+
 std::string date_ko(std::string_view date_text) {
     const auto d = app::model::parse_date(date_text);
     if (!d) return "";

@@ -39,6 +39,11 @@ bool starts_with(std::string_view s, std::string_view prefix);
 // InvalidContentError "HWPX 원본에서 문단을 찾지 못했습니다: {prefix}" when none does.
 void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view value);
 
+// Removes the first direct child paragraph of `root` whose text begins with `prefix` and
+// every child after it; InvalidContentError "HWPX 원본의 특수운영직군 시작 위치를 찾지 못했습니다"
+// when there is none (both forms that drop a tail drop the special job groups' part).
+void remove_from_paragraph(xmlNodePtr root, std::string_view prefix);
+
 // A case date text as "2026. 3. 2." / "2026년  3월  2일"; empty text gives empty text,
 // a malformed one fails with the date parser's ValidationError.
 std::string date_ko(std::string_view date_text);

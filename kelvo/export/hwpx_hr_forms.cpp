@@ -94,21 +94,7 @@ void fill_crime(xmlNodePtr root, const CaseData& c) {
     set_text(para_starting(table, "동의자"), "동의자  " + c.name);
 }
 
-void trim_disqual_special(xmlNodePtr root) {
-    xmlNodePtr from = nullptr;
-    for (xmlNodePtr p : xml::children(root, HP, "p")) {
-        if (starts_with(text(p), "【붙임 3】")) {
-            from = p;
-            break;
-        }
-    }
-    if (!from) throw InvalidContentError("HWPX 원본의 특수운영직군 시작 위치를 찾지 못했습니다");
-    while (from) {
-        xmlNodePtr next = from->next;
-        xml::remove(from);
-        from = next;
-    }
-}
+void trim_disqual_special(xmlNodePtr root) { remove_from_paragraph(root, "【붙임 3】"); }
 
 void fill_disqual(xmlNodePtr root, const CaseData& c) {
     trim_disqual_special(root);
