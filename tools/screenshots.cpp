@@ -1,10 +1,14 @@
 // Shows the real window, opens an example case and saves one screenshot per step:
 //   xvfb-run -a -s '-screen 0 1400x1000x24' build/kelvo_screenshots build/screenshots examples/school-year-vacations.json
-// (run with QT_QPA_PLATFORM=xcb; the last step is shown after calculating).
+// (run with QT_QPA_PLATFORM=xcb; the last step is shown after calculating). Then it runs
+// both exports into the folder and saves the window with each real message box shown
+// (export-xlsx.png, export-hwpx.png).
 #include <functional>
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 #include "kelvo/app/main.h"
@@ -13,13 +17,41 @@ using namespace kelvo::app::main;
 
 namespace {
 
-class OpenOnly : public Dialogs {
+// Opens the given case, saves into the screenshot folder, and shows the real message
+// boxes, each captured with the window behind it and then closed.
+class Scripted : public Dialogs {
 public:
-    explicit OpenOnly(QString file) : file_(std::move(file)) {}
+    Scripted(QString file, QString folder) : file_(std::move(file)), folder_(std::move(folder)) {}
     std::optional<QString> open_file(QWidget*, const QString&, const QString&) override { return file_; }
+    std::optional<QString> save_file(QWidget*, const QString&, const QString&, const QString&,
+                                     const QString& proposed) override {
+        return QDir(folder_).filePath(proposed);
+    }
+    std::optional<QString> choose_folder(QWidget*, const QString&) override { return QDir(folder_).filePath("pack"); }
+    void info(QWidget* parent, const QString& title, const QString& message) override {
+        capture_box(parent);
+        Dialogs::info(parent, title, message);
+    }
+    void error(QWidget* parent, const QString& title, const QString& message) override {
+        capture_box(parent);
+        Dialogs::error(parent, title, message);
+    }
+    QString shot;  // file name of the next capture
 
 private:
-    QString file_;
+    void capture_box(QWidget* window) {
+        QTimer::singleShot(500, [this, window] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            QPixmap picture = window->grab();
+            QPainter painter(&picture);
+            painter.drawPixmap(window->mapFromGlobal(box->frameGeometry().topLeft()), box->grab());
+            painter.end();
+            picture.save(QDir(folder_).filePath(shot));
+            box->close();
+        });
+    }
+    QString file_, folder_;
 };
 
 }  // namespace
@@ -30,12 +62,18 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     App window;
-    window.set_dialogs(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[2])));
+    auto dialogs = std::make_unique<Scripted>(QString::fromLocal8Bit(argv[2]), folder);
+    Scripted* scripted = dialogs.get();
+    window.set_dialogs(std::move(dialogs));
     window.show();
     window.on_open();
     int step = 0;
     std::function<void()> next = [&] {
         if (step == 6) {
+            scripted->shot = "export-xlsx.png";
+            window.on_export_xlsx();
+            scripted->shot = "export-hwpx.png";
+            window.on_export_hwpx();
             app.quit();
             return;
         }
