@@ -4,9 +4,6 @@
 // processor writes them: entries in its order, `mimetype` first and stored, no
 // indentation between tags, paragraph-shape ids without gaps, list counts that match.
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,10 +11,10 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/package.h"
 #include "kelvo/export/xml_part.h"
+#include "templates/pack_sources.h"
 
 namespace {
 
@@ -122,32 +119,13 @@ std::string crlf(const std::string& s) {
     return out;
 }
 
-std::time_t dos_epoch() {
-    std::tm t{};
-    t.tm_year = 80;
-    t.tm_mon = 0;
-    t.tm_mday = 1;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kelvo_pack_hwpx SOURCE_FOLDER OUTPUT.hwpx\n");
-        return 64;
-    }
-    const fs::path folder = argv[1], output = argv[2];
-    try {
-        std::vector<std::string> names;
-        for (const auto& f : fs::recursive_directory_iterator(folder)) {
-            if (!f.is_regular_file()) continue;
-            const std::u8string rel = f.path().lexically_relative(folder).generic_u8string();
-            std::string name(rel.begin(), rel.end());
+    return kelvo_pack::run(argc, argv, "kelvo_pack_hwpx", "hwpx", [](const fs::path& folder) {
+        std::vector<std::string> names = kelvo_pack::source_names(folder);
+        for (const auto& name : names)
             if (rank(name) == ORDER.size()) throw std::runtime_error("not a known HWPX part: " + name);
-            names.push_back(name);
-        }
         std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
             return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
         });
@@ -157,9 +135,9 @@ int main(int argc, char** argv) {
         for (const auto& name : names) {
             Entry e;
             e.name = name;
-            e.mtime = dos_epoch();
+            e.mtime = kelvo_pack::dos_epoch();
             e.opsys = 0;  // MS-DOS, as the word processor writes
-            std::string data = kelvo::read_file(folder / fs::path(std::u8string(name.begin(), name.end())));
+            std::string data = kelvo_pack::read_source(folder, name);
             const bool is_xml = name.ends_with(".xml") || name.ends_with(".hpf") || name.ends_with(".rdf");
             if (name == "mimetype") data.erase(data.find_last_not_of(" \r\n\t") + 1);
             else if (is_xml) data = pack_xml(data, name);
@@ -168,11 +146,6 @@ int main(int argc, char** argv) {
             e.method = (name == "mimetype" || name == "version.xml" || name.ends_with(".png")) ? 0 : 8;
             pkg.entries.push_back(std::move(e));
         }
-        fs::create_directories(output.parent_path());
-        kelvo::exports::package::write(output, pkg);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kelvo_pack_hwpx: %s: %s\n", folder.string().c_str(), e.what());
-        return 1;
-    }
-    return 0;
+        return pkg;
+    });
 }

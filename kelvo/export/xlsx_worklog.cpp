@@ -1,19 +1,177 @@
 #include "kelvo/export/xlsx_worklog.h"
 
+#include <system_error>
+
+#include "kelvo/atomic_file.h"
 #include "kelvo/export/data_dir.h"
 #include "kelvo/export/errors.h"
+#include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/package.h"
+#include "kelvo/export/sheet_xml.h"
+#include "kelvo/text.h"
 
 namespace kelvo::exports::xlsx_worklog {
 
-std::filesystem::path default_template() {
-    return templates_dir() / std::filesystem::path(std::u8string(TEMPLATE_NAME.begin(), TEMPLATE_NAME.end()));
+namespace fs = std::filesystem;
+namespace sx = sheet_xml;
+using namespace std::chrono;
+
+namespace {
+
+constexpr const char* FONT = "맑은 고딕";
+constexpr int HANGUL = 129;
+constexpr const char* DAY_FILL = "FFE7D8";
+constexpr const char* WEEKDAYS[] = {"월", "화", "수", "목", "금"};
+constexpr const char* BLOCK_LABELS[] = {"일자", "출근자", "확인자"};
+constexpr std::uint32_t LAST_COL = 6;  // F
+constexpr int NUMBER_FORMAT_0 = 1;     // built-in "0"
+constexpr int A4 = 9;
+
+sx::Look look(double size, std::string horizontal, bool bold = false, bool box = false) {
+    return {.font = FONT, .size = size, .bold = bold, .charset = HANGUL, .horizontal = std::move(horizontal), .box = box};
 }
 
-// Placeholder until the writer lands: fails as a missing template would.
-std::filesystem::path write(const app::model::CaseData&, const std::filesystem::path&,
-                            const std::optional<std::filesystem::path>& template_path) {
-    const auto tpl = template_path.value_or(default_template());
-    throw MissingFileError("근무상황부 양식을 찾을 수 없습니다: " + path_text(tpl));
+void put_text(sx::Workbook& book, xmlNodePtr ws, std::uint32_t row, std::uint32_t col, std::string_view text,
+              const sx::Look& l) {
+    xmlNodePtr c = sx::cell(ws, row, col);
+    sx::set_text(c, text);
+    book.format(c, l);
+}
+
+void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const app::model::CaseData& c,
+                       Date start, Date end, xmlNodePtr sample) {
+    xmlNodePtr ws = book.sheet(sheet);
+    sx::clear(ws);
+    // Columns A to F keep the sample's widths: the sheet is the sample or a copy of it.
+    const auto weeks = detail::weekday_weeks(year, month, start, end);
+    const auto footer = static_cast<std::uint32_t>(5 + 3 * weeks.size() + 1);
+    // Left-over formatting below the blocks (the sample's, or a longer first month's)
+    // would draw empty boxes around the footer: those rows start plain.
+    sx::unformat_rows_from(ws, footer - 1, LAST_COL);
+
+    sx::merge(ws, "A1:F1");
+    put_text(book, ws, 1, 1, std::to_string(year) + "년 " + std::to_string(month) + "월 근무상황부", look(15, "center", true));
+    sx::set_row_height(ws, 1, sx::row_height(sample, 1));
+
+    sx::merge(ws, "A2:C2");
+    put_text(book, ws, 2, 1, "근무시간: " + text::trim(c.begin_time) + " ~ " + text::trim(c.end_time) + "     (휴게포함)",
+             look(11, "left"));
+    put_text(book, ws, 2, 5, "성명:", look(11, "right"));
+    put_text(book, ws, 2, 6, c.name, look(11, "center"));
+
+    sx::merge(ws, "A3:C3");
+    put_text(book, ws, 3, 1,
+             "직종: " + c.job_type + "    계약기간: " + hwpx_common::date_ko(c.start) + " ~ " + hwpx_common::date_ko(c.end),
+             look(11, "left"));
+
+    const sx::Look boxed = look(11, "center", false, true);
+    sx::Look corner = boxed;
+    corner.horizontal.clear();  // no value: its alignment is the sample's
+    book.format(sx::cell(ws, 4, 1), corner);
+    for (std::uint32_t d = 0; d < 5; ++d) put_text(book, ws, 4, 2 + d, WEEKDAYS[d], look(11, "center", true, true));
+
+    const std::optional<double> heights[] = {sx::row_height(sample, 5), sx::row_height(sample, 6).value_or(43.5),
+                                             sx::row_height(sample, 7).value_or(43.5)};
+    sx::Look day = boxed, empty_day = boxed;
+    day.fill = DAY_FILL;
+    day.number_format = NUMBER_FORMAT_0;
+    // An emptied day may stand where the first month had a date: a peach cell without one
+    // would read as a missing date.
+    empty_day.fill = "";
+    empty_day.number_format = 0;  // General
+    for (std::size_t w = 0; w < weeks.size(); ++w)
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            const auto row = static_cast<std::uint32_t>(5 + 3 * w + k);
+            sx::set_row_height(ws, row, heights[k]);
+            put_text(book, ws, row, 1, BLOCK_LABELS[k], boxed);
+            for (std::uint32_t d = 0; d < 5; ++d) {
+                xmlNodePtr cell = sx::cell(ws, row, 2 + d);
+                if (k == 0 && weeks[w][d]) {
+                    sx::set_number(cell, weeks[w][d]);
+                    book.format(cell, day);
+                } else {
+                    book.format(cell, k == 0 ? empty_day : boxed);
+                }
+            }
+        }
+
+    sx::merge(ws, "A" + std::to_string(footer) + ":F" + std::to_string(footer));
+    put_text(book, ws, footer, 1, "담당자: ____________  (서명)", look(11, "right"));
+
+    sx::hide_grid_lines(ws);
+    sx::fit_to_one_page(ws, A4, "portrait");
+    book.set_print_area(sheet, "$A$1:$F$" + std::to_string(footer));
+}
+
+}  // namespace
+
+namespace detail {
+
+std::vector<std::pair<int, unsigned>> months(Date start, Date end) {
+    std::vector<std::pair<int, unsigned>> out;
+    for (year_month m = start.year() / start.month(); m <= end.year() / end.month(); m += std::chrono::months{1})
+        out.emplace_back(static_cast<int>(m.year()), static_cast<unsigned>(m.month()));
+    return out;
+}
+
+std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end) {
+    const year_month ym = std::chrono::year{year} / std::chrono::month{month};
+    const sys_days first{ym / 1}, last{ym / std::chrono::last};
+    std::vector<Week> out;
+    for (sys_days monday = first - (weekday{first} - Monday); monday <= last; monday += std::chrono::weeks{1}) {
+        Week week{};
+        bool kept = false;
+        for (unsigned d = 0; d < 5; ++d) {
+            const sys_days day = monday + std::chrono::days{d};
+            if (day < first || day > last || day < sys_days{start} || day > sys_days{end}) continue;
+            week[d] = static_cast<unsigned>(year_month_day{day}.day());
+            kept = true;
+        }
+        if (kept) out.push_back(week);
+    }
+    return out;
+}
+
+}  // namespace detail
+
+fs::path default_template() {
+    return templates_dir() / fs::path(std::u8string(TEMPLATE_NAME.begin(), TEMPLATE_NAME.end()));
+}
+
+fs::path write(const app::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    const auto start = app::model::labeled_date(c.start, "계약시작일");
+    const auto end = app::model::labeled_date(c.end, "계약종료일");
+    if (!start) throw ValidationError("계약시작일을 입력하세요");
+    if (!end) throw ValidationError("계약종료일을 입력하세요");
+    if (sys_days{*end} < sys_days{*start}) throw ValidationError("계약종료일이 계약시작일보다 앞입니다");
+    if (text::trim(c.name).empty()) throw ValidationError("성명을 입력하세요");
+
+    const fs::path tpl = template_path.value_or(default_template());
+    std::error_code ec;
+    if (!fs::is_regular_file(tpl, ec)) throw MissingFileError("근무상황부 양식을 찾을 수 없습니다: " + path_text(tpl));
+
+    // The reference keeps the sample sheet as the template has it; `book` is rewritten.
+    const std::string label = "근무상황부 양식 " + path_text(tpl);
+    const package::Package pkg = package::from_bytes(kelvo::read_file(tpl), label);
+    sx::Workbook reference(pkg, label), book(pkg, label);
+    xmlNodePtr sample = reference.sheet(reference.active());
+
+    const auto months = detail::months(*start, *end);
+    const std::size_t first = book.active();
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const auto [year, month] = months[i];
+        const std::string name = app::model::month_text(year, month);
+        std::size_t sheet = first;
+        if (i == 0)
+            book.rename(first, name);
+        else
+            sheet = book.copy(first, name);  // the first month's sheet as it now stands
+        write_month_sheet(book, sheet, year, month, c, *start, *end, sample);
+    }
+
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    package::write(path, book.save());
+    return path;
 }
 
 }  // namespace kelvo::exports::xlsx_worklog

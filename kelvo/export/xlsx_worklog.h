@@ -3,9 +3,12 @@
 // left for the hand.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kelvo/app/model.h"
 
@@ -22,5 +25,18 @@ std::filesystem::path default_template();
 // is written; a template that is no readable workbook gives InvalidContentError.
 std::filesystem::path write(const app::model::CaseData& c, const std::filesystem::path& path,
                             const std::optional<std::filesystem::path>& template_path = std::nullopt);
+
+namespace detail {
+
+// (year, month) from the month of `start` to the month of `end`, both included.
+std::vector<std::pair<int, unsigned>> months(Date start, Date end);
+
+// Monday to Friday of one calendar week: the day of the month, or 0 for an empty cell.
+using Week = std::array<unsigned, 5>;
+// The month's Monday-to-Sunday weeks cut to their weekdays; a day outside the month or
+// the contract is empty, and a week with no day left is dropped.
+std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end);
+
+}  // namespace detail
 
 }  // namespace kelvo::exports::xlsx_worklog

@@ -20,6 +20,7 @@
 
 #include "kelvo/app/model.h"
 #include "kelvo/calc.h"
+#include "tests/export/xlsx_test_support.h"
 
 namespace {
 
@@ -30,35 +31,10 @@ using kelvo::calc::CaseResult;
 using Json = nlohmann::json;
 
 const fs::path SOURCE_DIR = fs::path(KELVO_SOURCE_DIR);
-const char* const PYTHON = "/usr/bin/python3";
-
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome shell(const std::string& command) {
-    Outcome r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-bool have_openpyxl() {
-    static const bool ok = shell(std::string(PYTHON) + " -c 'import openpyxl' 2>/dev/null").status == 0;
-    return ok;
-}
+using kelvo_test::have_openpyxl;
+using kelvo_test::Outcome;
+using kelvo_test::shell;
+using kelvo_test::shell_quoted;
 
 CaseData example(const std::string& name) { return CaseData::load(SOURCE_DIR / "examples" / (name + ".json")); }
 
@@ -141,12 +117,7 @@ protected:
         EXPECT_EQ(kelvo::exports::xlsx::write(c, r, out), out);
         return read_back(out);
     }
-    Json read_back(const fs::path& file) {
-        const Outcome r = shell(std::string(PYTHON) + " " + shell_quoted((SOURCE_DIR / "tests/export/xlsx_dump.py").string()) +
-                            " " + shell_quoted(file.string()));
-        EXPECT_EQ(r.status, 0) << r.out;
-        return Json::parse(r.out);
-    }
+    Json read_back(const fs::path& file) { return kelvo_test::dump_workbook(file); }
     // The names of the files in the test folder.
     std::set<std::string> listing() const {
         std::set<std::string> names;
@@ -554,22 +525,15 @@ TEST_F(XlsxTest, CommandLineExportsLikeTheWindow) {
 }
 
 TEST_F(XlsxTest, LibreOfficeConvertsTheWorkbook) {
-    if (shell("command -v soffice >/dev/null 2>&1").status != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!kelvo_test::have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const CaseData c = example("extension-switch");
     const fs::path book = dir_ / "book.xlsx";
     kelvo::exports::xlsx::write(c, kelvo::calc::run(c), book);
-    const std::string profile = "file://" + (dir_ / "lo-profile").string();
-    const Outcome r = shell("soffice -env:UserInstallation=" + shell_quoted(profile) +
-                        " --headless --convert-to pdf --outdir " + shell_quoted(dir_.string()) + " " +
-                        shell_quoted(book.string()) + " 2>&1");
-    ASSERT_EQ(r.status, 0) << r.out;
-    ASSERT_TRUE(fs::exists(dir_ / "book.pdf")) << r.out;
+    const fs::path pdf = kelvo_test::convert_to_pdf(book);
+    ASSERT_FALSE(pdf.empty());
     // One page per sheet: each sheet is fitted to one landscape page.
-    if (shell("command -v pdfinfo >/dev/null 2>&1").status == 0) {
-        const Outcome info = shell("pdfinfo " + shell_quoted((dir_ / "book.pdf").string()));
-        const auto at = info.out.find("Pages:");
-        ASSERT_NE(at, std::string::npos) << info.out;
-        EXPECT_EQ(std::stoi(info.out.substr(at + 6)), 4) << info.out;
+    if (kelvo_test::have_program("pdfinfo")) {
+        EXPECT_EQ(kelvo_test::pdf_pages(pdf), 4);
     }
 }
 

@@ -1,0 +1,691 @@
+#include "kelvo/export/sheet_xml.h"
+
+#include <algorithm>
+#include <charconv>
+#include <new>
+#include <set>
+
+#include "kelvo/export/errors.h"
+
+namespace kelvo::exports::sheet_xml {
+
+namespace {
+
+constexpr std::string_view R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view PR = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr std::string_view CT = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr std::string_view EP = "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+constexpr std::string_view VT = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+constexpr std::string_view WORKSHEET_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+constexpr std::uint32_t MAX_ROW = 1048576, MAX_COL = 16384;
+
+using Order = std::vector<std::string_view>;
+// Child order that the schema prescribes (and spreadsheet programs insist on).
+const Order WORKSHEET = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+                         "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+                         "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+                         "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+                         "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+                         "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+                         "controls", "webPublishItems", "tableParts", "extLst"};
+const Order SHEET_PR = {"tabColor", "outlinePr", "pageSetUpPr"};
+const Order WORKBOOK = {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
+                        "functionGroups", "externalReferences", "definedNames", "calcPr", "oleSize",
+                        "customWorkbookViews", "pivotCaches", "smartTagPr", "smartTagTypes", "webPublishing",
+                        "fileRecoveryPr", "webPublishObjects", "extLst"};
+const Order STYLES = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                      "tableStyles", "colors", "extLst"};
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+std::optional<std::uint64_t> whole(std::string_view s) {
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+std::string number_text(double v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+struct Ref {
+    std::uint32_t row = 0, col = 0;
+};
+
+std::optional<Ref> parse_ref(std::string_view s) {
+    Ref r;
+    std::size_t i = 0;
+    for (; i < s.size() && s[i] >= 'A' && s[i] <= 'Z' && i < 3; ++i) r.col = r.col * 26 + static_cast<std::uint32_t>(s[i] - 'A' + 1);
+    const auto row = whole(s.substr(i));
+    if (i == 0 || r.col > MAX_COL || !row || *row == 0 || *row > MAX_ROW) return std::nullopt;
+    r.row = static_cast<std::uint32_t>(*row);
+    return r;
+}
+
+std::uint32_t row_of(const xmlNode* row) { return static_cast<std::uint32_t>(whole(xml::attribute(row, "r")).value_or(0)); }
+std::uint32_t col_of(const xmlNode* c) {
+    const auto r = parse_ref(xml::attribute(c, "r"));
+    return r ? r->col : 0;
+}
+
+void unset(xmlNodePtr e, const char* name) {
+    if (xmlAttrPtr a = xmlHasProp(e, X(name))) xmlRemoveProp(a);
+}
+
+std::string r_id(const xmlNode* e) {
+    xmlChar* v = xmlGetNsProp(e, X("id"), X(std::string(R).c_str()));
+    std::string out = v ? reinterpret_cast<const char*>(v) : "";
+    if (v) xmlFree(v);
+    return out;
+}
+
+std::string local_name(const xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
+
+std::size_t rank(const xmlNode* n, const Order& order) {
+    if (n->ns && n->ns->href && reinterpret_cast<const char*>(n->ns->href) == MAIN)
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i] == local_name(n)) return i;
+    return order.size();
+}
+
+// Puts the detached `node` among the children of `parent` where `order` wants it.
+void place(xmlNodePtr parent, xmlNodePtr node, const Order& order) {
+    const std::size_t want = rank(node, order);
+    for (xmlNodePtr c = parent->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        const std::size_t r = rank(c, order);
+        if (r < order.size() && r > want) {
+            xmlAddPrevSibling(c, node);
+            return;
+        }
+    }
+    xmlAddChild(parent, node);
+}
+
+xmlNodePtr new_element(xmlNodePtr like, std::string_view local) {
+    const std::string l(local);
+    xmlNodePtr n = xmlNewDocNode(like->doc, like->ns, X(l.c_str()), nullptr);
+    if (!n) throw std::bad_alloc();
+    return n;
+}
+
+// The child `local` of `parent` (in the main namespace), created in its place when missing.
+xmlNodePtr child(xmlNodePtr parent, std::string_view local, const Order& order) {
+    for (xmlNodePtr c : xml::children(parent, MAIN, local)) return c;
+    xmlNodePtr n = new_element(parent, local);
+    place(parent, n, order);
+    return n;
+}
+
+xmlNodePtr add(xmlNodePtr parent, std::string_view local, const char* attr = nullptr, const std::string& value = "") {
+    xmlNodePtr n = xml::append_element(parent, local);
+    if (attr) xml::set_attribute(n, attr, value);
+    return n;
+}
+
+// A deep copy of `node` for `dest_parent`'s document, using the namespaces declared there.
+xmlNodePtr clone(xmlNodePtr node, xmlNodePtr dest_parent) {
+    xmlNodePtr out = nullptr;
+    if (xmlDOMWrapCloneNode(nullptr, node->doc, node, &out, dest_parent->doc, dest_parent, 1, 0) != 0 || !out)
+        throw std::bad_alloc();
+    return out;
+}
+
+std::string markup(xmlNodePtr node) {
+    xmlBufferPtr buf = xmlBufferCreate();
+    if (!buf) throw std::bad_alloc();
+    xmlNodeDump(buf, node->doc, node, 0, 0);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<std::size_t>(xmlBufferLength(buf)));
+    xmlBufferFree(buf);
+    return out;
+}
+
+std::size_t element_count(xmlNodePtr node) {
+    std::size_t n = 0;
+    for (xmlNodePtr c = node->children; c; c = c->next) n += c->type == XML_ELEMENT_NODE;
+    return n;
+}
+
+xmlNodePtr nth_element(xmlNodePtr node, std::size_t i) {
+    for (xmlNodePtr c = node->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && i-- == 0) return c;
+    return nullptr;
+}
+
+bool has_relationship(const xmlNode* node) {
+    for (const xmlAttr* a = node->properties; a; a = a->next)
+        if (a->ns && a->ns->href && reinterpret_cast<const char*>(a->ns->href) == R) return true;
+    for (const xmlNode* c = node->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && has_relationship(c)) return true;
+    return false;
+}
+
+// A copied sheet gets no relationships part: what would point into one goes.
+void detach_relationships(xmlNodePtr ws) {
+    for (xmlNodePtr c = ws->children; c;) {
+        xmlNodePtr next = c->next;
+        if (c->type == XML_ELEMENT_NODE && has_relationship(c)) {
+            if (xml::is(c, MAIN, "pageSetup")) {
+                xmlUnsetNsProp(c, xmlSearchNsByHref(c->doc, c, X(std::string(R).c_str())), X("id"));
+            } else if (xml::is(c, MAIN, "hyperlinks")) {
+                for (xmlNodePtr h : xml::children(c, MAIN, "hyperlink"))
+                    if (has_relationship(h)) xml::remove(h);
+                if (!element_count(c)) xml::remove(c);
+            } else {
+                xml::remove(c);
+            }
+        }
+        c = next;
+    }
+}
+
+// "xl/workbook.xml" -> "xl/"
+std::string folder_of(const std::string& part) {
+    const auto at = part.rfind('/');
+    return at == std::string::npos ? "" : part.substr(0, at + 1);
+}
+
+std::string rels_of(const std::string& part) {
+    const auto at = part.rfind('/') + 1;  // npos + 1 == 0
+    return part.substr(0, at) + "_rels/" + part.substr(at) + ".rels";
+}
+
+// A relationship target resolved against the folder of its source part.
+std::string resolve(const std::string& base_folder, const std::string& target) {
+    std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : base_folder + target;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const auto to = std::min(path.find('/', from), path.size());
+        const std::string seg = path.substr(from, to - from);
+        if (seg == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(seg);
+        }
+        from = to + 1;
+    }
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string type_name(const std::string& type) { return type.substr(type.rfind('/') + 1); }
+
+// The relationships of a rels document whose type ends in `/type`.
+std::vector<xmlNodePtr> relationships(const xml::Document& rels, std::string_view type) {
+    std::vector<xmlNodePtr> out;
+    for (xmlNodePtr r : xml::children(rels.root(), PR, "Relationship"))
+        if (type_name(xml::attribute(r, "Type")) == type) out.push_back(r);
+    return out;
+}
+
+std::string fold(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return out;
+}
+
+xmlNodePtr sheet_data(xmlNodePtr ws, bool create) {
+    if (!create) {
+        const auto found = xml::children(ws, MAIN, "sheetData");
+        return found.empty() ? nullptr : found.front();
+    }
+    return child(ws, "sheetData", WORKSHEET);
+}
+
+std::vector<xmlNodePtr> rows(xmlNodePtr ws) { return xml::children(sheet_data(ws, false), MAIN, "row"); }
+
+xmlNodePtr find_row(xmlNodePtr ws, std::uint32_t row, bool create) {
+    for (xmlNodePtr r : rows(ws)) {
+        const std::uint32_t at = row_of(r);
+        if (at == row) return r;
+        if (at > row) {
+            if (!create) return nullptr;
+            xmlNodePtr n = new_element(r, "row");
+            xml::set_attribute(n, "r", std::to_string(row));
+            xmlAddPrevSibling(r, n);
+            return n;
+        }
+    }
+    return create ? add(sheet_data(ws, true), "row", "r", std::to_string(row)) : nullptr;
+}
+
+// Gives every row and cell its explicit reference (the format lets both be implied by
+// position) and refuses references that are not cell addresses.
+void number_cells(xmlNodePtr ws, const std::string& where) {
+    std::uint64_t row = 0;
+    for (xmlNodePtr r : rows(ws)) {
+        const std::string given = xml::attribute(r, "r");
+        row = given.empty() ? row + 1 : whole(given).value_or(0);
+        if (row == 0 || row > MAX_ROW) throw InvalidContentError(where + "의 행 번호가 올바르지 않습니다: " + given);
+        xml::set_attribute(r, "r", std::to_string(row));
+        unset(r, "spans");  // a hint only; it would be stale after new cells
+        std::uint32_t col = 0;
+        for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
+            const std::string ref = xml::attribute(c, "r");
+            const auto parsed = ref.empty() ? std::optional<Ref>(Ref{0, col + 1}) : parse_ref(ref);
+            if (!parsed || parsed->col == 0 || parsed->col > MAX_COL)
+                throw InvalidContentError(where + "의 셀 주소가 올바르지 않습니다: " + ref);
+            col = parsed->col;
+            xml::set_attribute(c, "r", cell_name(static_cast<std::uint32_t>(row), col));
+        }
+    }
+}
+
+void update_dimension(xmlNodePtr ws) {
+    Ref lo{MAX_ROW, MAX_COL}, hi{0, 0};
+    for (xmlNodePtr r : rows(ws))
+        for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
+            const auto ref = parse_ref(xml::attribute(c, "r"));
+            if (!ref) continue;
+            lo = {std::min(lo.row, ref->row), std::min(lo.col, ref->col)};
+            hi = {std::max(hi.row, ref->row), std::max(hi.col, ref->col)};
+        }
+    const std::string ref = hi.row == 0                        ? "A1"
+                            : lo.row == hi.row && lo.col == hi.col ? cell_name(lo.row, lo.col)
+                                                                    : cell_name(lo.row, lo.col) + ":" + cell_name(hi.row, hi.col);
+    xml::set_attribute(child(ws, "dimension", WORKSHEET), "ref", ref);
+}
+
+std::string quoted_sheet(std::string_view name) {
+    std::string out = "'";
+    for (char ch : name) out += ch == '\'' ? std::string("''") : std::string(1, ch);
+    return out + "'";
+}
+
+}  // namespace
+
+std::string cell_name(std::uint32_t row, std::uint32_t col) {
+    std::string letters;
+    for (; col > 0; col = (col - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (col - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+// ---- workbook ---------------------------------------------------------------------
+
+xml::Document Workbook::parse(const std::string& part) const {
+    const package::Entry* e = pkg_.find(part);
+    if (!e) throw InvalidContentError(label_ + ": 엑셀 통합 문서에 있어야 할 부분(" + part + ")이 없습니다");
+    return xml::Document::parse(e->data, label_ + " 안의 " + part);
+}
+
+Workbook::Workbook(package::Package pkg, std::string label) : pkg_(std::move(pkg)), label_(std::move(label)) {
+    const auto not_a_workbook = [&](const std::string& why) {
+        return InvalidContentError(label_ + ": 엑셀 통합 문서(XLSX)가 아닙니다 (" + why + ")");
+    };
+    if (!pkg_.find("[Content_Types].xml")) throw not_a_workbook("[Content_Types].xml 없음");
+    types_ = parse("[Content_Types].xml");
+    if (!xml::is(types_->root(), CT, "Types")) throw not_a_workbook("[Content_Types].xml 형식 다름");
+    if (!pkg_.find("_rels/.rels")) throw not_a_workbook("_rels/.rels 없음");
+    const xml::Document root_rels = parse("_rels/.rels");
+    const auto office = relationships(root_rels, "officeDocument");
+    if (office.empty()) throw not_a_workbook("통합 문서 부분 없음");
+    workbook_part_ = resolve("", xml::attribute(office.front(), "Target"));
+    if (const auto app = relationships(root_rels, "extended-properties"); !app.empty())
+        app_part_ = resolve("", xml::attribute(app.front(), "Target"));
+    workbook_ = parse(workbook_part_);
+    if (!xml::is(workbook_->root(), MAIN, "workbook")) throw not_a_workbook(workbook_part_ + " 형식 다름");
+    workbook_rels_part_ = rels_of(workbook_part_);
+    workbook_rels_ = parse(workbook_rels_part_);
+
+    const std::string folder = folder_of(workbook_part_);
+    const auto styles = relationships(*workbook_rels_, "styles");
+    if (styles.empty()) throw InvalidContentError(label_ + ": 셀 서식 부분(styles.xml)이 없습니다");
+    styles_part_ = resolve(folder, xml::attribute(styles.front(), "Target"));
+    styles_ = parse(styles_part_);
+    if (!xml::is(styles_->root(), MAIN, "styleSheet")) throw not_a_workbook(styles_part_ + " 형식 다름");
+
+    for (xmlNodePtr s : xml::children(child(workbook_->root(), "sheets", WORKBOOK), MAIN, "sheet")) {
+        Sheet sheet{xml::attribute(s, "name"), s, "", "", std::nullopt};
+        const std::string id = r_id(s);
+        for (xmlNodePtr r : xml::children(workbook_rels_->root(), PR, "Relationship"))
+            if (xml::attribute(r, "Id") == id) {
+                sheet.part = resolve(folder, xml::attribute(r, "Target"));
+                sheet.type = type_name(xml::attribute(r, "Type"));
+            }
+        sheets_.push_back(std::move(sheet));
+    }
+    if (sheets_.empty()) throw InvalidContentError(label_ + ": 통합 문서에 시트가 없습니다");
+}
+
+std::size_t Workbook::active() const {
+    std::uint64_t tab = 0;
+    if (xmlNodePtr view = xml::first_descendant(workbook_->root(), MAIN, "workbookView")) {
+        const std::string given = xml::attribute(view, "activeTab");
+        tab = given.empty() ? 0 : whole(given).value_or(sheets_.size());
+    }
+    if (tab >= sheets_.size()) throw InvalidContentError(label_ + ": 활성 시트를 찾을 수 없습니다");
+    return static_cast<std::size_t>(tab);
+}
+
+xmlNodePtr Workbook::sheet(std::size_t i) {
+    Sheet& s = sheets_.at(i);
+    if (!s.doc) {
+        const std::string where = label_ + "의 시트 '" + s.name + "'";
+        if (s.type != "worksheet" || s.part.empty() || !pkg_.find(s.part))
+            throw InvalidContentError(where + "은(는) 내용을 읽을 수 있는 워크시트가 아닙니다");
+        xml::Document doc = parse(s.part);
+        if (!xml::is(doc.root(), MAIN, "worksheet")) throw InvalidContentError(where + "은(는) 워크시트가 아닙니다");
+        number_cells(doc.root(), where);
+        s.doc = std::move(doc);
+    }
+    return s.doc->root();
+}
+
+void Workbook::check_unique(std::string_view name, std::size_t except) const {
+    for (std::size_t k = 0; k < sheets_.size(); ++k)
+        if (k != except && fold(sheets_[k].name) == fold(name))
+            throw InvalidContentError(label_ + ": 같은 이름의 시트가 이미 있습니다: " + std::string(name));
+}
+
+void Workbook::rename(std::size_t i, std::string_view name) {
+    check_unique(name, i);
+    sheets_.at(i).name = std::string(name);
+    xml::set_attribute(sheets_[i].entry, "name", name);
+}
+
+std::size_t Workbook::copy(std::size_t i, std::string_view name) {
+    sheet(i);
+    check_unique(name, sheets_.size());
+    const std::string source_part = sheets_[i].part;
+    xml::Document doc = xml::Document::parse(sheets_[i].doc->dump(), label_ + "의 시트 '" + std::string(name) + "'");
+    xmlNodePtr ws = doc.root();
+    detach_relationships(ws);
+    for (xmlNodePtr v : xml::descendants(ws, MAIN, "sheetView")) unset(v, "tabSelected");  // one selected tab only
+    for (xmlAttrPtr a = ws->properties; a;) {  // revision ids (xr:uid) must stay unique
+        xmlAttrPtr next = a->next;
+        if (std::string_view(reinterpret_cast<const char*>(a->name)) == "uid") xmlRemoveProp(a);
+        a = next;
+    }
+
+    // The first free names; the counters carry on from copy to copy.
+    std::string part, id;
+    do part = folder_of(source_part) + "sheet" + std::to_string(++part_counter_) + ".xml";
+    while (pkg_.find(part));
+    const auto rels = xml::children(workbook_rels_->root(), PR, "Relationship");
+    do id = "rId" + std::to_string(++rel_counter_);
+    while (std::any_of(rels.begin(), rels.end(), [&](auto r) { return xml::attribute(r, "Id") == id; }));
+    const std::string folder = folder_of(workbook_part_);
+    xmlNodePtr rel = add(workbook_rels_->root(), "Relationship", "Id", id);
+    xml::set_attribute(rel, "Type", std::string(R) + "/worksheet");
+    xml::set_attribute(rel, "Target", part.starts_with(folder) ? part.substr(folder.size()) : "/" + part);
+
+    std::uint64_t sheet_id = 0;
+    for (const Sheet& s : sheets_) sheet_id = std::max(sheet_id, whole(xml::attribute(s.entry, "sheetId")).value_or(0));
+    xmlNodePtr entry = add(sheets_.front().entry->parent, "sheet", "name", std::string(name));
+    xml::set_attribute(entry, "sheetId", std::to_string(sheet_id + 1));
+    const std::string r_ns(R);
+    xmlNsPtr ns = xmlSearchNsByHref(entry->doc, entry, X(r_ns.c_str()));
+    if (!ns) ns = xmlNewNs(workbook_->root(), X(r_ns.c_str()), X("r"));
+    xmlNewNsProp(entry, ns, X("id"), X(id.c_str()));
+
+    xmlNodePtr override_ = add(types_->root(), "Override", "PartName", "/" + part);
+    xml::set_attribute(override_, "ContentType", WORKSHEET_TYPE);
+
+    // The new entry follows the last sheet's, with the source's metadata.
+    std::set<std::string_view> sheet_parts;
+    for (const Sheet& s : sheets_) sheet_parts.insert(s.part);
+    std::size_t after = 0;
+    for (std::size_t k = 0; k < pkg_.entries.size(); ++k)
+        if (sheet_parts.count(pkg_.entries[k].name)) after = k;
+    package::Entry e = *pkg_.find(source_part);
+    e.name = part;
+    e.comment.clear();
+    e.local_extra.clear();  // may hold the old name (Unicode path field)
+    e.central_extra.clear();
+    pkg_.entries.insert(pkg_.entries.begin() + static_cast<std::ptrdiff_t>(after + 1), std::move(e));
+
+    sheets_.push_back({std::string(name), entry, part, "worksheet", std::move(doc)});
+    return sheets_.size() - 1;
+}
+
+void Workbook::set_print_area(std::size_t i, std::string_view range) {
+    xmlNodePtr names = child(workbook_->root(), "definedNames", WORKBOOK);
+    const std::string formula = quoted_sheet(sheets_.at(i).name) + "!" + std::string(range);
+    for (xmlNodePtr n : xml::children(names, MAIN, "definedName"))
+        if (xml::attribute(n, "name") == "_xlnm.Print_Area" && xml::attribute(n, "localSheetId") == std::to_string(i)) {
+            xml::set_content(n, formula);
+            return;
+        }
+    xmlNodePtr n = add(names, "definedName", "name", "_xlnm.Print_Area");
+    xml::set_attribute(n, "localSheetId", std::to_string(i));
+    xml::set_content(n, formula);
+}
+
+xmlNodePtr Workbook::styles_list(std::string_view local) { return child(styles_->root(), local, STYLES); }
+
+std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
+    auto [it, fresh] = interned_.try_emplace(list);
+    auto& known = it->second;
+    if (fresh) {
+        std::size_t i = 0;
+        for (xmlNodePtr c = list->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) known.emplace(markup(c), i++);  // the first of equals wins
+    }
+    const std::string key = markup(candidate);
+    if (const auto found = known.find(key); found != known.end()) {
+        xmlFreeNode(candidate);
+        return found->second;
+    }
+    const std::size_t index = element_count(list);
+    xmlAddChild(list, candidate);
+    known.emplace(key, index);
+    xml::set_attribute(list, "count", std::to_string(index + 1));
+    return index;
+}
+
+void Workbook::format(xmlNodePtr cell, const Look& look) {
+    const std::uint64_t base = whole(xml::attribute(cell, "s")).value_or(0);
+    const std::string key = std::to_string(base) + "|" + look.font + "|" + number_text(look.size) + "|" +
+                            (look.bold ? "b" : "") + "|" + (look.charset ? std::to_string(*look.charset) : "") + "|" +
+                            look.horizontal + "|" + look.vertical + "|" + (look.box ? "box" : "") + "|" +
+                            (look.fill ? "#" + *look.fill : "") + "|" +
+                            (look.number_format ? std::to_string(*look.number_format) : "");
+    if (const auto done = formats_.find(key); done != formats_.end()) {
+        xml::set_attribute(cell, "s", std::to_string(done->second));
+        return;
+    }
+    xmlNodePtr xfs = styles_list("cellXfs");
+    xmlNodePtr xf = nullptr;
+    if (xmlNodePtr present = base < element_count(xfs) ? nth_element(xfs, static_cast<std::size_t>(base)) : nullptr) {
+        xf = clone(present, xfs);
+    } else {
+        xf = new_element(xfs, "xf");
+        for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"}) xml::set_attribute(xf, a, "0");
+    }
+    const auto use = [&](const char* id, std::size_t value, const char* apply) {
+        xml::set_attribute(xf, id, std::to_string(value));
+        xml::set_attribute(xf, apply, "1");
+    };
+
+    xmlNodePtr fonts = styles_list("fonts");
+    xmlNodePtr font = new_element(fonts, "font");
+    if (look.bold) add(font, "b");
+    add(font, "sz", "val", number_text(look.size));
+    add(font, "name", "val", look.font);
+    if (look.charset) add(font, "charset", "val", std::to_string(*look.charset));
+    use("fontId", intern(fonts, font), "applyFont");
+
+    if (look.box) {
+        xmlNodePtr borders = styles_list("borders");
+        xmlNodePtr border = new_element(borders, "border");
+        for (const char* side : {"left", "right", "top", "bottom"}) add(add(border, side, "style", "thin"), "color", "rgb", "FF000000");
+        add(border, "diagonal");
+        use("borderId", intern(borders, border), "applyBorder");
+    }
+    if (look.fill) {
+        xmlNodePtr fills = styles_list("fills");
+        xmlNodePtr fill = new_element(fills, "fill");
+        xmlNodePtr pattern = add(fill, "patternFill", "patternType", look.fill->empty() ? "none" : "solid");
+        if (!look.fill->empty()) {
+            add(pattern, "fgColor", "rgb", "FF" + *look.fill);
+            add(pattern, "bgColor", "indexed", "64");
+        }
+        use("fillId", intern(fills, fill), "applyFill");
+    }
+    if (look.number_format) use("numFmtId", static_cast<std::size_t>(*look.number_format), "applyNumberFormat");
+    if (!look.horizontal.empty()) {
+        for (xmlNodePtr a : xml::children(xf, MAIN, "alignment")) xml::remove(a);
+        xmlNodePtr alignment = new_element(xf, "alignment");
+        xml::set_attribute(alignment, "horizontal", look.horizontal);
+        xml::set_attribute(alignment, "vertical", look.vertical);
+        if (xf->children) xmlAddPrevSibling(xf->children, alignment);  // before protection
+        else xmlAddChild(xf, alignment);
+        xml::set_attribute(xf, "applyAlignment", "1");
+    }
+    const std::size_t index = intern(xfs, xf);
+    formats_.emplace(key, index);
+    xml::set_attribute(cell, "s", std::to_string(index));
+}
+
+void Workbook::drop_calc_chain() {
+    for (xmlNodePtr r : relationships(*workbook_rels_, "calcChain")) {
+        const std::string part = resolve(folder_of(workbook_part_), xml::attribute(r, "Target"));
+        const bool ours = part == workbook_part_ || part == workbook_rels_part_ || part == styles_part_ ||
+                          part == "[Content_Types].xml" ||
+                          std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.part == part; });
+        if (ours) continue;  // a broken link, not a chain
+        xml::remove(r);
+        std::erase_if(pkg_.entries, [&](const package::Entry& e) { return e.name == part; });
+        for (xmlNodePtr o : xml::children(types_->root(), CT, "Override"))
+            if (xml::attribute(o, "PartName") == "/" + part) xml::remove(o);
+    }
+}
+
+void Workbook::list_sheets_in_app_properties() {
+    if (app_part_.empty() || !pkg_.find(app_part_)) return;
+    xml::Document app = parse(app_part_);
+    xmlNodePtr titles = xml::first_descendant(xml::first_descendant(app.root(), EP, "TitlesOfParts"), VT, "vector");
+    if (!titles) return;
+    const std::string count = std::to_string(sheets_.size());
+    xml::clear_children(titles);
+    xml::set_attribute(titles, "size", count);
+    xml::set_attribute(titles, "baseType", "lpstr");
+    for (const Sheet& s : sheets_) xml::set_content(add(titles, "lpstr"), s.name);
+    // The heading pairs count the titles by kind; only worksheets are listed now.
+    if (xmlNodePtr pairs = xml::first_descendant(xml::first_descendant(app.root(), EP, "HeadingPairs"), VT, "vector")) {
+        const xmlNodePtr first = xml::first_descendant(pairs, VT, "lpstr");
+        const std::string heading = first ? xml::character_data(first) : "워크시트";
+        xml::clear_children(pairs);
+        xml::set_attribute(pairs, "size", "2");
+        xml::set_attribute(pairs, "baseType", "variant");
+        xml::set_content(add(add(pairs, "variant"), "lpstr"), heading);
+        xml::set_content(add(add(pairs, "variant"), "i4"), count);
+    }
+    pkg_.find(app_part_)->data = app.dump();
+}
+
+package::Package Workbook::save() {
+    for (Sheet& s : sheets_)
+        if (s.doc) {
+            update_dimension(s.doc->root());
+            pkg_.find(s.part)->data = s.doc->dump();
+        }
+    drop_calc_chain();
+    list_sheets_in_app_properties();
+    pkg_.find(workbook_part_)->data = workbook_->dump();
+    pkg_.find(workbook_rels_part_)->data = workbook_rels_->dump();
+    pkg_.find("[Content_Types].xml")->data = types_->dump();
+    pkg_.find(styles_part_)->data = styles_->dump();
+    return std::move(pkg_);
+}
+
+// ---- worksheets ----------------------------------------------------------------------
+
+void clear(xmlNodePtr ws) {
+    for (xmlNodePtr m : xml::children(ws, MAIN, "mergeCells")) xml::remove(m);
+    for (xmlNodePtr r : rows(ws))
+        for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
+            xml::clear_children(c);
+            for (const char* a : {"t", "cm", "vm", "ph"}) unset(c, a);
+        }
+}
+
+xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col) {
+    xmlNodePtr r = find_row(ws, row, true);
+    for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
+        const std::uint32_t at = col_of(c);
+        if (at == col) return c;
+        if (at > col) {
+            xmlNodePtr n = new_element(r, "c");
+            xml::set_attribute(n, "r", cell_name(row, col));
+            xmlAddPrevSibling(c, n);
+            return n;
+        }
+    }
+    return add(r, "c", "r", cell_name(row, col));
+}
+
+void set_text(xmlNodePtr cell, std::string_view text) {
+    xml::clear_children(cell);
+    xml::set_attribute(cell, "t", "inlineStr");
+    xmlNodePtr t = add(add(cell, "is"), "t");
+    xml::set_content(t, text);
+    xmlNodeSetSpacePreserve(t, 1);
+}
+
+void set_number(xmlNodePtr cell, long long value) {
+    xml::clear_children(cell);
+    unset(cell, "t");
+    xml::set_content(add(cell, "v"), std::to_string(value));
+}
+
+void merge(xmlNodePtr ws, std::string_view range) {
+    xmlNodePtr merges = child(ws, "mergeCells", WORKSHEET);
+    add(merges, "mergeCell", "ref", std::string(range));
+    xml::set_attribute(merges, "count", std::to_string(element_count(merges)));
+}
+
+std::optional<double> row_height(xmlNodePtr ws, std::uint32_t row) {
+    const xmlNode* r = find_row(ws, row, false);
+    const std::string ht = r ? xml::attribute(r, "ht") : "";
+    double v = 0;
+    const auto [end, ec] = std::from_chars(ht.data(), ht.data() + ht.size(), v);
+    // Heights a spreadsheet program accepts; anything else counts as no height.
+    if (ht.empty() || ec != std::errc() || end != ht.data() + ht.size() || !(v >= 0 && v <= 409.5)) return std::nullopt;
+    return v;
+}
+
+void set_row_height(xmlNodePtr ws, std::uint32_t row, std::optional<double> points) {
+    xmlNodePtr r = find_row(ws, row, true);
+    if (points) {
+        xml::set_attribute(r, "ht", number_text(*points));
+        xml::set_attribute(r, "customHeight", "1");
+    } else {
+        unset(r, "ht");
+        unset(r, "customHeight");
+    }
+}
+
+void unformat_rows_from(xmlNodePtr ws, std::uint32_t row, std::uint32_t last_col) {
+    for (xmlNodePtr r : rows(ws)) {
+        if (row_of(r) < row) continue;
+        for (const char* a : {"ht", "customHeight", "s", "customFormat"}) unset(r, a);
+        for (xmlNodePtr c : xml::children(r, MAIN, "c"))
+            if (col_of(c) <= last_col) unset(c, "s");
+    }
+}
+
+void hide_grid_lines(xmlNodePtr ws) {
+    xmlNodePtr views = child(ws, "sheetViews", WORKSHEET);
+    auto list = xml::children(views, MAIN, "sheetView");
+    if (list.empty()) list.push_back(add(views, "sheetView", "workbookViewId", "0"));
+    for (xmlNodePtr v : list) xml::set_attribute(v, "showGridLines", "0");
+}
+
+void fit_to_one_page(xmlNodePtr ws, int paper_size, std::string_view orientation) {
+    xml::set_attribute(child(child(ws, "sheetPr", WORKSHEET), "pageSetUpPr", SHEET_PR), "fitToPage", "1");
+    xmlNodePtr setup = child(ws, "pageSetup", WORKSHEET);
+    xml::set_attribute(setup, "paperSize", std::to_string(paper_size));
+    xml::set_attribute(setup, "orientation", orientation);
+    xml::set_attribute(setup, "fitToWidth", "1");
+    xml::set_attribute(setup, "fitToHeight", "1");
+}
+
+}  // namespace kelvo::exports::sheet_xml

@@ -1,0 +1,121 @@
+// Editing a workbook through its SpreadsheetML parts. No C or C++ library in Debian reads
+// and rewrites a workbook, so the template-based exports change the XML of the parts they
+// need (workbook, relationships, content types, worksheets, styles, app properties) and
+// pass every other entry of the package through as it was.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <libxml/tree.h>
+
+#include "kelvo/export/package.h"
+#include "kelvo/export/xml_part.h"
+
+namespace kelvo::exports::sheet_xml {
+
+inline constexpr std::string_view MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// Formatting laid over a cell's present style. Font and alignment are replaced whole;
+// border, fill and number format only when set; the rest of the style (protection,
+// and whatever is not set here) is kept.
+struct Look {
+    std::string font;                  // face
+    double size = 11;
+    bool bold = false;
+    std::optional<int> charset;        // e.g. 129, Hangul
+    std::string horizontal;            // "left", "center", "right"; empty: alignment kept
+    std::string vertical = "center";
+    bool box = false;                  // thin black lines on all four sides
+    std::optional<std::string> fill;   // "RRGGBB": solid; "": none
+    std::optional<int> number_format;  // built-in format id
+};
+
+// "B5" for row 5, column 2 (both counted from 1).
+std::string cell_name(std::uint32_t row, std::uint32_t col);
+
+class Workbook {
+public:
+    // Reads the workbook parts of `pkg`. InvalidContentError, its message starting with
+    // `label`, when the package is no workbook (no content types, no workbook part or one
+    // of another kind, no sheet, no styles) or a part it needs is no well-formed XML.
+    Workbook(package::Package pkg, std::string label);
+
+    std::size_t size() const { return sheets_.size(); }
+    const std::string& name(std::size_t i) const { return sheets_[i].name; }
+    // The sheet shown when the workbook opens; InvalidContentError when it is missing.
+    std::size_t active() const;
+    // The worksheet element of sheet `i`, parsed on first use; InvalidContentError when
+    // the sheet has no part or is no worksheet.
+    xmlNodePtr sheet(std::size_t i);
+
+    // InvalidContentError when another sheet has the name already.
+    void rename(std::size_t i, std::string_view name);
+    // Appends a copy of worksheet `i` after all sheets and returns its index. Parts the
+    // sheet links to (drawings, comments, printer settings) stay with the original only.
+    std::size_t copy(std::size_t i, std::string_view name);
+    // The sheet's print area, e.g. "$A$1:$F$21".
+    void set_print_area(std::size_t i, std::string_view range);
+    // Sets the style of `cell` to its present style with `look` laid over it.
+    void format(xmlNodePtr cell, const Look& look);
+
+    // The package with the edited parts written back; the calculation chain is dropped
+    // (the spreadsheet program rebuilds it) and the app properties list the sheets anew.
+    // Call once, last.
+    package::Package save();
+
+private:
+    struct Sheet {
+        std::string name;
+        xmlNodePtr entry = nullptr;  // <sheet> in the workbook part
+        std::string part;            // package entry, empty when the relationship is missing
+        std::string type;            // relationship type, last segment ("worksheet", "chartsheet")
+        std::optional<xml::Document> doc;
+    };
+
+    xml::Document parse(const std::string& part) const;
+    void check_unique(std::string_view name, std::size_t except) const;
+    std::size_t intern(xmlNodePtr list, xmlNodePtr candidate);
+    xmlNodePtr styles_list(std::string_view local);
+    void drop_calc_chain();
+    void list_sheets_in_app_properties();
+
+    package::Package pkg_;
+    std::string label_;
+    std::string workbook_part_, workbook_rels_part_, styles_part_, app_part_;
+    std::optional<xml::Document> types_, workbook_, workbook_rels_, styles_;
+    std::vector<Sheet> sheets_;
+    std::map<xmlNodePtr, std::map<std::string, std::size_t>> interned_;  // list -> markup -> index
+    std::map<std::string, std::size_t> formats_;                          // base style + look -> style
+    std::size_t part_counter_ = 0, rel_counter_ = 0;                       // names tried for copies
+};
+
+// ---- worksheet editing; `ws` is a worksheet element from Workbook::sheet -------------
+
+// Removes every merge and every cell value (formulas included); formatting stays.
+void clear(xmlNodePtr ws);
+// The cell, created in row and column order when missing.
+xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col);
+// An inline string: stored as text whatever it holds, "=..." included.
+void set_text(xmlNodePtr cell, std::string_view text);
+void set_number(xmlNodePtr cell, long long value);
+void merge(xmlNodePtr ws, std::string_view range);
+
+// The row's stored height in points, if any.
+std::optional<double> row_height(xmlNodePtr ws, std::uint32_t row);
+// A custom height, or the sheet's default height for no value.
+void set_row_height(xmlNodePtr ws, std::uint32_t row, std::optional<double> points);
+// Rows from `row` down lose their height and format, and their cells in columns 1 to
+// `last_col` their style.
+void unformat_rows_from(xmlNodePtr ws, std::uint32_t row, std::uint32_t last_col);
+
+void hide_grid_lines(xmlNodePtr ws);
+// Paper size (9: A4), orientation ("portrait", "landscape"), fitted to one page wide
+// and tall; margins and other page settings stay.
+void fit_to_one_page(xmlNodePtr ws, int paper_size, std::string_view orientation);
+
+}  // namespace kelvo::exports::sheet_xml
