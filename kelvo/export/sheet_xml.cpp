@@ -581,12 +581,16 @@ void Workbook::list_sheets_in_app_properties() {
     pkg_.find(app_part_)->data = app.dump();
 }
 
+void Workbook::flush(std::size_t i) {
+    Sheet& s = sheets_.at(i);
+    if (!s.doc) return;
+    update_dimension(s.doc->root());
+    pkg_.find(s.part)->data = s.doc->dump();
+    s.doc.reset();
+}
+
 package::Package Workbook::save() {
-    for (Sheet& s : sheets_)
-        if (s.doc) {
-            update_dimension(s.doc->root());
-            pkg_.find(s.part)->data = s.doc->dump();
-        }
+    for (std::size_t i = 0; i < sheets_.size(); ++i) flush(i);
     drop_calc_chain();
     list_sheets_in_app_properties();
     pkg_.find(workbook_part_)->data = workbook_->dump();

@@ -60,6 +60,9 @@ public:
     std::size_t copy(std::size_t i, std::string_view name);
     // The sheet's print area, e.g. "$A$1:$F$21".
     void set_print_area(std::size_t i, std::string_view range);
+    // Writes worksheet `i` back into the package and releases its document (a later
+    // `sheet(i)` reads it again): a workbook of many sheets need not be held whole.
+    void flush(std::size_t i);
     // Sets the style of `cell` to its present style with `look` laid over it.
     void format(xmlNodePtr cell, const Look& look);
 

@@ -167,6 +167,7 @@ fs::path write(const app::model::CaseData& c, const fs::path& path, const std::o
         else
             sheet = book.copy(first, name);  // the first month's sheet as it now stands
         write_month_sheet(book, sheet, year, month, c, *start, *end, sample);
+        if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
     }
 
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
