@@ -283,10 +283,18 @@ TEST_F(AppTest, ExportsWriteTheirFilesAndReport) {
     var("name")->set_text(QString::fromUtf8("김하늘"));
     dialogs->answers.push_back(from_path(dir / "pack"));
     app->on_export_hwpx();
-    EXPECT_TRUE(fs::exists(dir / "pack" / fs::path(u8"김하늘_근로계약서_서약서.hwpx")));
-    EXPECT_EQ(app->status(), QString::fromUtf8("인사서류 1개를 내보냈습니다"));
+    const char* const pack[] = {"김하늘_근로계약서_서약서.hwpx", "김하늘_범죄전력조회동의서.hwpx",
+                                "김하늘_결격사유부존재확인서.hwpx", "김하늘_취업제한체크리스트.hwpx",
+                                "김하늘_개인정보수집이용동의서.hwpx", "김하늘_근무상황부.xlsx"};
+    QString listed = QString::fromUtf8("저장했습니다.\n");
+    for (const char* name : pack) {
+        EXPECT_TRUE(fs::exists(dir / "pack" / to_path(QString::fromUtf8(name)))) << name;
+        listed += '\n' + QString::fromUtf8(name);
+    }
+    EXPECT_EQ(app->status(), QString::fromUtf8("인사서류 6개를 내보냈습니다"));
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2].message, QString::fromUtf8("저장했습니다.\n\n김하늘_근로계약서_서약서.hwpx"));
+    EXPECT_EQ(shown[2].title, QString::fromUtf8("완료"));
+    EXPECT_EQ(shown[2].message, listed);
 }
 
 TEST_F(AppTest, WeekNumbersStartWithTheWeekOfTheContractStart) {

@@ -1,0 +1,71 @@
+// Arbitrary bytes as a form: first as a section, parsed and filled by every form writer
+// (contract and the four HR forms) and written back; then as a whole template package,
+// read and rewritten. A refusal must be one of the exporters' errors with its message;
+// nothing may crash, leak or hang.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "kelvo/app/model.h"
+#include "kelvo/export/errors.h"
+#include "kelvo/export/hwpx.h"
+#include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/package.h"
+
+namespace {
+
+using kelvo::app::model::CaseData;
+namespace ex = kelvo::exports;
+
+const CaseData& sample() {
+    static const CaseData c = [] {
+        CaseData c;
+        c.name = "김하늘";
+        c.job_type = "행정실무사";
+        c.employer_org = "수원한빛초등학교";
+        c.employer_kind = "학교장";
+        c.signed_on = "2026-02-27";
+        c.start = "2026-03-02";
+        c.end = "2026-03-20";
+        c.phone_mobile = "010-1234-5678";
+        return c;
+    }();
+    return c;
+}
+
+template <typename Fill>
+void fill_section(std::string_view bytes, Fill fill) {
+    try {
+        auto doc = ex::hwpx_common::parse_section(bytes);
+        if (!doc.root()) return;
+        fill(doc.root());
+        (void)ex::hwpx_common::dump_section(doc);
+    } catch (const ex::InvalidContentError&) {
+    } catch (const kelvo::ValidationError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const CaseData& c = sample();
+    namespace d = ex::hwpx_hr::detail;
+    try {
+        (void)ex::hwpx::detail::build_section(bytes, c);
+    } catch (const ex::InvalidContentError&) {
+    } catch (const kelvo::ValidationError&) {
+    }
+    fill_section(bytes, [&](xmlNodePtr r) { d::fill_crime(r, c); });
+    fill_section(bytes, [&](xmlNodePtr r) { d::fill_disqual(r, c); });
+    fill_section(bytes, [&](xmlNodePtr r) { d::fill_checklist(r, c); });
+    fill_section(bytes, [&](xmlNodePtr r) { d::fill_privacy(r, c); });
+    try {
+        const auto pkg = ex::package::from_bytes(bytes, "fuzz.hwpx");
+        (void)ex::hwpx_common::section_of(pkg, "fuzz.hwpx");
+        (void)ex::package::to_bytes(pkg);
+    } catch (const ex::InvalidContentError&) {
+    }
+    return 0;
+}
