@@ -490,6 +490,18 @@ TEST_F(CaseFileDisk, FailedSaveInAReadOnlyFolder) {
     EXPECT_EQ(names(), std::set<std::string>{"case.json"});
 }
 
+TEST_F(CaseFileDisk, KoreanFolderAndFileNamesRoundTrip) {
+    const fs::path folder = dir / fs::path(u8"학교 행정실") / fs::path(u8"2026학년도");
+    fs::create_directories(folder);
+    const fs::path target = folder / fs::path(u8"김하늘_대체근로.json");
+    CaseData c;
+    c.name = "김하늘";
+    c.save(target);
+    EXPECT_EQ(CaseData::load(target), c);
+    EXPECT_TRUE(fs::exists(folder / fs::path(u8"김하늘_대체근로.json")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 TEST_F(CaseFileDisk, FailedSaveIntoAMissingFolderCreatesNothing) {
     EXPECT_THROW(CaseData{}.save(dir / "없는 폴더" / "case.json"), std::system_error);
     EXPECT_TRUE(names().empty());

@@ -358,8 +358,6 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
 }
 
 TEST(HrPack, WritesSixDocumentsAndReplacesThemOnTheNextRun) {
-    if (!fs::exists(kelvo::exports::xlsx_worklog::default_template()))
-        GTEST_SKIP() << "the work-status log form is not in the templates folder yet";
     const fs::path folder = scratch_dir("hr-pack-six") / "인사서류";
     const std::vector<fs::path> first = hr::write_pack(example(), folder);
     ASSERT_EQ(first.size(), 6u);
