@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
-.PHONY: deps configure build test run bench fuzz package clean
+.PHONY: deps configure build test test-sanitized run bench fuzz package clean
 
 deps:
 	bash scripts/install-deps
@@ -15,6 +15,20 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --parallel 2
+	$(MAKE) test-sanitized
+
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (any finding fails the run). Tests that only drive other programs (LibreOffice, the
+# package and install checks, the cross compiler) are left to the run above.
+SANITIZED_DIR ?= build-sanitized
+SANITIZE_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Wno-maybe-uninitialized
+test-sanitized: deps
+	cmake -S . -B $(SANITIZED_DIR) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(SANITIZED_DIR) --parallel --target kelvo_tests kelvo_gui_tests
+	cd $(SANITIZED_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure --parallel 2 -E 'LibreOffice|InstallTree|Package\.|WindowsCode'
 
 run: build
 	@if [ -x $(BUILD_DIR)/local_app ]; then \
@@ -31,16 +45,25 @@ bench: build
 	$(BUILD_DIR)/kelvo_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelvo_gui_bench
 
-# A short libFuzzer run of every target (FUZZ_SECONDS each), seeded with the examples.
+# A short libFuzzer run of every target (FUZZ_SECONDS each), seeded with the examples,
+# the template sources and the packed templates.
 FUZZ_SECONDS ?= 30
-fuzz: deps
+FUZZ_TARGETS = case_fuzz text_fuzz hwpx_fuzz worklog_fuzz
+fuzz: deps build
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G $(GENERATOR) -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=address,undefined,fuzzer-no-link"
-	cmake --build build-fuzz --target case_fuzz text_fuzz
-	mkdir -p build-fuzz/corpus/case build-fuzz/corpus/text
-	cp examples/*.json build-fuzz/corpus/case/
-	build-fuzz/case_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build-fuzz/corpus/case
-	build-fuzz/text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text
+	cmake --build build-fuzz --target $(FUZZ_TARGETS)
+	mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZ_TARGETS))
+	cp examples/*.json build-fuzz/corpus/case_fuzz/
+	for f in templates/hwpx/*/Contents/section0.xml; do cp "$$f" "build-fuzz/corpus/hwpx_fuzz/$$(echo "$$f" | md5sum | cut -c1-8).xml"; done
+	cp $(BUILD_DIR)/templates/*.hwpx build-fuzz/corpus/hwpx_fuzz/
+	{ printf '\000'; cat $(BUILD_DIR)/templates/근무상황부.xlsx; } > build-fuzz/corpus/worklog_fuzz/whole.xlsx
+	cd templates/xlsx/근무상황부 && i=1 && for f in $$(find . -type f | sed 's|^\./||' | LC_ALL=C sort); do \
+		{ printf "\\$$(printf %03o $$i)"; cat "$$f"; } > ../../../build-fuzz/corpus/worklog_fuzz/part$$i; i=$$((i+1)); done
+	build-fuzz/case_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build-fuzz/corpus/case_fuzz
+	build-fuzz/text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
+	build-fuzz/hwpx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
+	build-fuzz/worklog_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a case file: reading, checking, calculating and reporting must never
-// crash or hang; a refusal is a ValidationError with its message.
+// crash or hang; a refusal is a ValidationError with its message. The same parsed value
+// also goes through `from_form`, as an arbitrary map of raw screen values.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,13 +11,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvo;
+    app::model::Json raw;
     try {
-        auto c = app::model::CaseData::from_dict(
-            app::model::parse_case_json(std::string_view(reinterpret_cast<const char*>(data), size)));
-        (void)c.to_json();
-        auto result = calc::run(c);
-        (void)app::presenter::render_result(c, result);
+        raw = app::model::parse_case_json(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const ValidationError&) {
+        return 0;
+    }
+    for (auto build : {&app::model::CaseData::from_dict, &app::model::CaseData::from_form}) {
+        try {
+            auto c = build(raw);
+            (void)c.to_json();
+            auto result = calc::run(c);
+            (void)app::presenter::render_result(c, result);
+        } catch (const ValidationError&) {
+        }
     }
     return 0;
 }
