@@ -43,13 +43,14 @@ Won CaseResult::total() const {
 
 std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
     std::vector<std::pair<int, unsigned>> out;
+    std::set<std::pair<int, unsigned>> seen;  // a contract may span thousands of years
     for (const auto& s : segments) {
         if (s.system != WageSystem::MONTHLY) continue;
         int y = year_of(s.start);
         unsigned m = month_of(s.start);
         const std::pair<int, unsigned> last{year_of(s.end), month_of(s.end)};
         while (std::pair<int, unsigned>{y, m} <= last) {
-            if (std::find(out.begin(), out.end(), std::pair{y, m}) == out.end()) out.emplace_back(y, m);
+            if (seen.emplace(y, m).second) out.emplace_back(y, m);
             if (++m > 12) {
                 m = 1;
                 ++y;
