@@ -305,13 +305,11 @@ TEST(ContractCli, ExportsRefusesProblemsAndReportsFileErrors) {
     EXPECT_FALSE(fs::exists(dir / "y.hwpx"));
 }
 
-// The build installs an independent reader (kordoc) into the build folder when npm is
-// available; its structure check and its text must agree with what we meant to write.
+// The set-up installs an independent reader (kordoc) when npm is available; its structure check and its text must agree with what we meant to write.
 TEST(ContractReader, IndependentReaderValidatesAndReadsTheContract) {
-    const fs::path build = fs::path(KELVO_CLI).parent_path();
-    const fs::path reader = build / "hwpx-reader";
+    const fs::path reader = KELVO_HWPX_READER;
     if (!fs::exists(reader / "node_modules" / "kordoc" / "package.json") || std::system("node --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "kordoc or node not installed in the build folder";
+        GTEST_SKIP() << "kordoc or node not installed (scripts/install-deps)";
     const fs::path dir = scratch_dir("reader");
     const fs::path out = dir / "계약서.hwpx";
     hwpx::write(example(), out);

@@ -375,12 +375,12 @@ TEST(HrPack, WritesSixDocumentsAndReplacesThemOnTheNextRun) {
 
 // ---- the independent reader ------------------------------------------------------------
 
-// kordoc, installed into the build folder when npm is available, must find each written
+// kordoc, installed by the set-up when npm is available, must find each written
 // form well-formed and read the filled texts (it collapses runs of blanks).
 TEST(HrReader, IndependentReaderValidatesAndReadsEveryForm) {
-    const fs::path reader = fs::path(KELVO_CLI).parent_path() / "hwpx-reader";
+    const fs::path reader = KELVO_HWPX_READER;
     if (!fs::exists(reader / "node_modules" / "kordoc" / "package.json") || std::system("node --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "kordoc or node not installed in the build folder";
+        GTEST_SKIP() << "kordoc or node not installed (scripts/install-deps)";
     const fs::path dir = scratch_dir("hr-reader");
     const fs::path script = fs::path(KELVO_SOURCE_DIR) / "tests" / "export" / "hwpx_reader.mjs";
     struct Case {
