@@ -134,9 +134,8 @@ std::string to_bytes(const Package& pkg) {
             write_failed(z.get());
         }
         const auto i = static_cast<zip_uint64_t>(idx);
-        const zip_int32_t method = e.method == ZIP_CM_STORE ? ZIP_CM_STORE
-                                   : zip_compression_method_supported(e.method, 1) ? e.method
-                                                                                    : ZIP_CM_DEFLATE;
+        // Stored stays stored; any compressed entry is deflated again at the default level.
+        const zip_int32_t method = e.method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         bool ok = zip_set_file_compression(z.get(), i, method, 0) == 0 && zip_file_set_mtime(z.get(), i, e.mtime, 0) == 0 &&
                   zip_file_set_external_attributes(z.get(), i, 0, e.opsys, e.attributes) == 0;
         if (ok && !e.comment.empty())

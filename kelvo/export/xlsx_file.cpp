@@ -7,6 +7,7 @@
 #include <regex>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include <zip.h>
 
@@ -96,13 +97,18 @@ void finish_parts(const fs::path& file, const fs::path& target) {
     std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
 
     struct Edit {
-        const char* name;
+        std::string name;
         std::string (*apply)(std::string_view);
         std::string result;  // must outlive zip_close, which reads it
     };
-    Edit edits[] = {{WORKBOOK_PART, with_calc_properties, {}}, {STYLES_PART, with_hangul_charset, {}}};
+    std::vector<Edit> edits = {{WORKBOOK_PART, with_calc_properties, {}}, {STYLES_PART, with_hangul_charset, {}}};
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name && std::string_view(name).starts_with("xl/worksheets/sheet")) edits.push_back({name, with_fit_pages, {}});
+    }
     for (Edit& edit : edits) {
-        const zip_int64_t index = zip_name_locate(za, edit.name, 0);
+        const zip_int64_t index = zip_name_locate(za, edit.name.c_str(), 0);
         if (index < 0) fail(target, zip_message(za));
         const auto i = static_cast<zip_uint64_t>(index);
         zip_stat_t st;
@@ -137,6 +143,22 @@ std::string with_calc_properties(std::string_view workbook_xml) {
     const std::string element =
         "<calcPr" + attributes + R"( calcMode="auto" fullCalcOnLoad="1" forceFullCalc="1")" + (empty_element ? "/>" : ">");
     xml.replace(start, close + 1 - start, element);
+    return xml;
+}
+
+std::string with_fit_pages(std::string_view sheet_xml) {
+    std::string xml(sheet_xml);
+    const std::size_t start = xml.find("<pageSetup ");
+    if (start == std::string::npos || xml.find(R"(fitToPage="1")") == std::string::npos) return xml;
+    const std::size_t close = xml.find('>', start);
+    if (close == std::string::npos) return xml;
+    const std::size_t end = xml[close - 1] == '/' ? close - 1 : close;
+    std::string added;
+    const std::string_view element(xml.data() + start, end - start);
+    for (const char* attribute : {"fitToWidth", "fitToHeight"})
+        if (element.find(std::string(" ") + attribute + "=") == std::string_view::npos)
+            added += std::string(" ") + attribute + R"(="1")";
+    xml.insert(end, added);
     return xml;
 }
 

@@ -26,4 +26,9 @@ std::string with_calc_properties(std::string_view workbook_xml);
 // libxlsxwriter 1.1 leaves out although format_set_font_charset is called.
 std::string with_hangul_charset(std::string_view styles_xml);
 
+// A worksheet part fitted to pages with fitToWidth and fitToHeight written out, which
+// libxlsxwriter leaves out when they are 1 (the format's default) and some readers
+// then take as unset.
+std::string with_fit_pages(std::string_view sheet_xml);
+
 }  // namespace kelvo::exports::xlsx::detail

@@ -72,7 +72,8 @@ Date WeeklyHolidayRule::find_opening(const Period& p) const {
     Date day = add_days(p.second, 1);
     while (day <= contract_end_) {
         if (const Period* v = vacation_containing(day)) {
-            day = add_days(v->second, 1);  // skip the whole vacation at once
+            // Skip the whole vacation at once, but never past the day after the contract.
+            day = std::min(add_days(v->second, 1), add_days(contract_end_, 1));
             continue;
         }
         if (!pattern_.is_workday(day) || holidays::public_holiday(day)) {

@@ -76,6 +76,9 @@ std::vector<Spec> template_specs(bool with_preview) {
         {"settings.xml", "<s/>", ZIP_CM_DEFLATE, "set"},
     };
     if (!with_preview) out.erase(out.begin() + 5);
+    // Another compression method comes back deflated.
+    if (zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        out.push_back({"Contents/extra.xml", "<e>" + std::string(300, 'x') + "</e>", ZIP_CM_BZIP2, ""});
     return out;
 }
 
@@ -99,7 +102,7 @@ TEST(PackageRewrite, KeepsEveryEntryButTheSectionAndPreview) {
             if (a.name == "Contents/section0.xml") expected.data = "<new>새 본문</new>";
             if (a.name == "Preview/PrvText.txt") expected.data = "미리보기\n";
             EXPECT_EQ(a.name, specs[i].name);
-            EXPECT_EQ(a.method, specs[i].method) << a.name;
+            EXPECT_EQ(a.method, specs[i].method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << a.name;
             EXPECT_EQ(a.data, expected.data) << a.name;
             EXPECT_EQ(a.mtime, expected.mtime) << a.name;
             EXPECT_EQ(a.opsys, expected.opsys) << a.name;

@@ -53,9 +53,8 @@ def sheet_info(ws):
         "gridlines": ws.sheet_view.showGridLines,
         "paper": ps.paperSize,
         "orientation": ps.orientation,
-        # An absent fitToWidth/fitToHeight means 1 in SpreadsheetML.
-        "fit": [ps.fitToWidth if ps.fitToWidth is not None else 1,
-                ps.fitToHeight if ps.fitToHeight is not None else 1],
+        # Written out, not left to the format's default: readers differ on an absent value.
+        "fit": [ps.fitToWidth, ps.fitToHeight],
         "fit_to_page": bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),
         "margins": [pm.left, pm.right, pm.top, pm.bottom, pm.header, pm.footer],
         "cells": cells,

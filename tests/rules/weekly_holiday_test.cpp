@@ -243,6 +243,20 @@ TEST(WeeklyHolidayRule, VacationRunningToContractEndGrantsOnlyUpToTheContractEnd
     EXPECT_FALSE(sunday_rule.is_paid(ymd(2026, 12, 27)));
 }
 
+TEST(WeeklyHolidayRule, OpeningDayNeverPassesTheContractEndInsideALaterVacation) {
+    // The search for the opening day after the first vacation runs into the second one, which
+    // lasts beyond the contract: it stops at 08-21, the day after the contract. Cleaning days
+    // 08-12..14 and 08-18..20 with the weekend and the substitute holiday 08-17 between reach it.
+    const WeeklyHolidayRule rule(ymd(2026, 7, 1), ymd(2026, 8, 20), mon_to_fri(),
+                                 {{ymd(2026, 7, 20), ymd(2026, 8, 14)}, {ymd(2026, 8, 18), ymd(2026, 8, 28)}},
+                                 {ymd(2026, 8, 12), ymd(2026, 8, 13), ymd(2026, 8, 14), ymd(2026, 8, 18),
+                                  ymd(2026, 8, 19), ymd(2026, 8, 20)});
+    expect_paid(rule, {
+                          {ymd(2026, 8, 9), false, "no cleaning day in or before that week"},
+                          {ymd(2026, 8, 16), true, "test 5: cleaning days run into the day after the contract"},
+                      });
+}
+
 TEST(WeeklyHolidayRule, AbsurdlyLongVacationAndContractStillAnswer) {
     const Date start = ymd(2026, 1, 1);
     const Date end = ymd(3025, 12, 31);
