@@ -1,6 +1,9 @@
 // The record's fields, the conversions from screen values and stored maps, and the case file.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <vector>
 #include <variant>
 
 #include "kelvo/app/model.h"
@@ -136,23 +139,47 @@ std::int64_t legacy_whole(const std::string& member, const Json& v) {
 }
 
 // Integers beyond 64 bits kept apart while reading are written back with all their digits:
-// they travel through the JSON writer as tagged texts that are then replaced by the digits.
-constexpr std::string_view DIGITS_TAG = "\x01kelvo-digits:";
-constexpr std::string_view DIGITS_TAG_WRITTEN = "\"\\u0001kelvo-digits:";
+// they travel through the JSON writer as texts marked with a tag that no text of the case
+// holds (checked by counting), and are then replaced by the digits.
+std::string digits_tag(std::uint64_t nonce) { return "\x01kelvo-digits-" + std::to_string(nonce) + ":"; }
 
-Json plain(const Json& v) {
-    if (v.is_binary()) return std::string(DIGITS_TAG) + std::string(v.get_binary().begin(), v.get_binary().end());
+Json plain(const Json& v, const std::string& tag, size_t& count) {
+    if (v.is_binary()) {
+        ++count;
+        return tag + std::string(v.get_binary().begin(), v.get_binary().end());
+    }
     if (v.is_object()) {
         Json out = Json::object();
-        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = plain(it.value());
+        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = plain(it.value(), tag, count);
         return out;
     }
     if (v.is_array()) {
         Json out = Json::array();
-        for (const auto& e : v) out.push_back(plain(e));
+        for (const auto& e : v) out.push_back(plain(e, tag, count));
         return out;
     }
     return v;
+}
+
+std::string dump(const Json& v) { return v.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+std::string dump_with_big_integers(const Json& doc) {
+    std::random_device seed;
+    for (std::uint64_t nonce = (std::uint64_t{seed()} << 32) | seed();; ++nonce) {
+        size_t count = 0;
+        std::string out = dump(plain(doc, digits_tag(nonce), count));
+        if (count == 0) return out;
+        const std::string written = "\"\\u0001kelvo-digits-" + std::to_string(nonce) + ":";
+        std::vector<size_t> at;
+        for (size_t i = out.find(written); i != std::string::npos; i = out.find(written, i + 1)) at.push_back(i);
+        if (at.size() != count) continue;  // a text of the case holds this tag: take another
+        for (auto i = at.rbegin(); i != at.rend(); ++i) {
+            const size_t begin = *i + written.size();
+            const size_t close = out.find('"', begin);
+            out.replace(*i, close + 1 - *i, out.substr(begin, close - begin));
+        }
+        return out;
+    }
 }
 
 }  // namespace
@@ -299,7 +326,7 @@ Json CaseData::to_dict() const {
                     j[f.name] = std::move(a);
                 } else if constexpr (std::is_same_v<T, std::vector<Json>>) {
                     Json rows = Json::array();
-                    for (const auto& r : this->*member) rows.push_back(plain(r));
+                    for (const auto& r : this->*member) rows.push_back(r);
                     j[f.name] = std::move(rows);
                 } else {
                     j[f.name] = this->*member;
@@ -311,18 +338,7 @@ Json CaseData::to_dict() const {
 }
 
 std::string CaseData::to_json() const {
-    std::string out = to_dict().dump(2, ' ', false, Json::error_handler_t::replace);
-    for (size_t at = out.find(DIGITS_TAG_WRITTEN); at != std::string::npos; at = out.find(DIGITS_TAG_WRITTEN, at)) {
-        const size_t begin = at + DIGITS_TAG_WRITTEN.size();
-        const size_t close = out.find('"', begin);
-        const std::string digits = out.substr(begin, close - begin);
-        // Only a tag holding an integer is ours; any other text stays a text.
-        const bool integer = !digits.empty() && digits.find_first_not_of("-0123456789") == std::string::npos;
-        if (integer)
-            out.replace(at, close + 1 - at, digits);
-        else
-            at = close + 1;
-    }
+    std::string out = dump_with_big_integers(to_dict());
 #ifdef _WIN32
     std::string crlf;
     crlf.reserve(out.size() + out.size() / 16);

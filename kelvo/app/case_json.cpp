@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,14 @@ bool valid_utf8(std::string_view s) {
 
 // Numbers too large for a double make the JSON reader stop. Such a token is rewritten into a
 // tagged string before parsing and turned back into a number-like value while building:
-// an integer keeps its digits, any other number becomes infinite.
-constexpr std::string_view BIG_TAG = "\x01kelvo-big:";
-constexpr std::string_view INF_TAG = "\x01kelvo-inf:";
+// an integer keeps its digits, any other number becomes infinite. The tags carry a number
+// that no text of the file starts with (checked by counting), so no text is taken for one.
+struct Tags {
+    std::string big, inf;  // as read, with the control character itself
+    explicit Tags(std::uint64_t nonce)
+        : big("\x01kelvo-big-" + std::to_string(nonce) + ":"), inf("\x01kelvo-inf-" + std::to_string(nonce) + ":") {}
+    static std::string written(const std::string& tag) { return "\\u0001" + tag.substr(1); }
+};
 
 bool integer_lexeme(std::string_view s) {
     for (char c : s)
@@ -49,9 +56,11 @@ bool integer_lexeme(std::string_view s) {
     return true;
 }
 
-std::string tag_huge_numbers(std::string_view text) {
+// The text with every huge number tagged, and how many there were (none: the text is not copied).
+std::pair<std::string, size_t> tag_huge_numbers(std::string_view text, const Tags& tags) {
     std::string out;
-    bool in_string = false, changed = false;
+    bool in_string = false;
+    size_t changed = 0;
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
@@ -80,10 +89,10 @@ std::string tag_huge_numbers(std::string_view text) {
             double v = std::strtod(token.c_str(), nullptr);
             if (!std::isfinite(v)) {
                 out += '"';
-                out += integer_lexeme(token) ? "\\u0001kelvo-big:" : "\\u0001kelvo-inf:";
+                out += Tags::written(integer_lexeme(token) ? tags.big : tags.inf);
                 out += token;
                 out += '"';
-                changed = true;
+                ++changed;
             } else {
                 out += token;
             }
@@ -93,7 +102,8 @@ std::string tag_huge_numbers(std::string_view text) {
         out += c;
         ++i;
     }
-    return changed ? out : std::string();
+    if (changed == 0) out.clear();
+    return {std::move(out), changed};
 }
 
 class Builder {
@@ -104,8 +114,9 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit Builder(std::string_view text) : text_(text) {}
+    Builder(std::string_view text, const Tags* tags) : text_(text), tags_(tags) {}
     Json root;
+    size_t tagged = 0;  // strings read as tagged numbers
 
     bool null() { return put(nullptr); }
     bool boolean(bool v) { return put(v); }
@@ -116,12 +127,14 @@ public:
         return put(v);
     }
     bool string(string_t& v) {
-        if (v.rfind(BIG_TAG, 0) == 0) {
-            std::string digits = v.substr(BIG_TAG.size());
+        if (tags_ && v.rfind(tags_->big, 0) == 0) {
+            ++tagged;
+            std::string digits = v.substr(tags_->big.size());
             return put(Json::binary(binary_t::container_type(digits.begin(), digits.end())));
         }
-        if (v.rfind(INF_TAG, 0) == 0) {
-            const bool negative = v.size() > INF_TAG.size() && v[INF_TAG.size()] == '-';
+        if (tags_ && v.rfind(tags_->inf, 0) == 0) {
+            ++tagged;
+            const bool negative = v.size() > tags_->inf.size() && v[tags_->inf.size()] == '-';
             return put(negative ? -HUGE_VAL : HUGE_VAL);
         }
         return put(std::move(v));
@@ -148,6 +161,7 @@ public:
 
 private:
     std::string_view text_;
+    const Tags* tags_;
     std::vector<Json*> stack_;
     Json* element_ = nullptr;
 
@@ -195,11 +209,16 @@ private:
 Json parse_case_json(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (!valid_utf8(text)) throw ValidationError("저장파일이 UTF-8 텍스트가 아닙니다");
-    const std::string tagged = tag_huge_numbers(text);
-    const std::string_view source = tagged.empty() ? text : std::string_view(tagged);
-    Builder builder(source);
-    Json::sax_parse(source, &builder);
-    return std::move(builder.root);
+    std::random_device seed;
+    for (std::uint64_t nonce = (std::uint64_t{seed()} << 32) | seed();; ++nonce) {
+        const Tags tags(nonce);
+        const auto [tagged, count] = tag_huge_numbers(text, tags);
+        const std::string_view source = count == 0 ? text : std::string_view(tagged);
+        Builder builder(source, count == 0 ? nullptr : &tags);
+        Json::sax_parse(source, &builder);
+        if (builder.tagged == count) return std::move(builder.root);
+        // A text of the file starts with this tag: take another.
+    }
 }
 
 }  // namespace kelvo::app::model

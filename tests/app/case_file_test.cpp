@@ -456,6 +456,27 @@ TEST_F(CaseFileDisk, CalendarRowsFromAFileRoundTripWithTheirOwnMembers) {
     EXPECT_EQ(rows_text(CaseData::load(target)), rows_text(first));
 }
 
+// Huge numbers pass through the reader and writer under internal marks; texts that look like
+// such marks must still come back as the same texts.
+TEST_F(CaseFileDisk, TextsThatLookLikeInternalNumberMarksStayTexts) {
+    const fs::path target = dir / "case.json";
+    for (const char* seq : {"", R"(, "seq": 123456789012345678901234567890, "x": 1e400)"}) {
+        write_bytes(target, std::string(R"({"name": "\u0001kelvo-digits:123", "address": "\u0001kelvo-big:5",)") +
+                                R"( "phone_mobile": "\u0001kelvo-inf:-1", "school_calendar": [{"kind": "청소일",)" +
+                                R"( "note": "\u0001kelvo-digits-0:7", "\u0001kelvo-big-1:2": "\u0001kelvo-big-1:2")" + seq +
+                                "}]}");
+        const CaseData first = CaseData::load(target);
+        EXPECT_EQ(first.name, "\x01kelvo-digits:123");
+        EXPECT_EQ(first.address, "\x01kelvo-big:5");
+        EXPECT_EQ(first.phone_mobile, "\x01kelvo-inf:-1");
+        first.save(target);
+        const CaseData again = CaseData::load(target);
+        EXPECT_EQ(again.name, first.name);
+        EXPECT_EQ(rows_text(again), rows_text(first));
+        EXPECT_NE(read_bytes(target).find(R"("note": "\u0001kelvo-digits-0:7")"), std::string::npos);
+    }
+}
+
 TEST_F(CaseFileDisk, FailedSaveOverADirectoryLeavesNoTemporaryFile) {
     const fs::path target = dir / "case.json";
     fs::create_directory(target);
