@@ -361,7 +361,7 @@ QWidget* App::_build_tabs() {
 void App::_apply_minimum_size() {
     QCoreApplication::processEvents();
     QSize screen(1920, 1080);
-    if (auto* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry().size();
+    if (auto* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();  // the whole screen, taskbar included
     const auto sizes = window_sizes(screen.width(), screen.height(), toolbar->sizeHint().width());
     setMinimumSize(sizes.min_width, sizes.min_height);
     resize(sizes.width, sizes.height);

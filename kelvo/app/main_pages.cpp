@@ -131,6 +131,8 @@ widgets::Form* App::_tab_attendance() {
         calendar_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
         calendar_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         calendar_tree->setShowGrid(false);
+        calendar_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        calendar_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         calendar_tree->setFixedHeight(calendar_tree->horizontalHeader()->sizeHint().height() + 5 * 32 + 2);
         g->addWidget(calendar_tree, 0, 0);
         auto* del = new QPushButton(u("선택 행 삭제"), row);
@@ -212,7 +214,12 @@ QWidget* App::_tab_result() {
     auto* hbar = new QScrollBar(Qt::Horizontal, card);
     // The text area's own bars drive the visible ones placed with their margins.
     auto link = [](QScrollBar* own, QScrollBar* shown) {
-        QObject::connect(own, &QScrollBar::rangeChanged, shown, &QScrollBar::setRange);
+        QObject::connect(own, &QScrollBar::rangeChanged, shown, [own, shown](int min, int max) {
+            shown->setRange(min, max);
+            // The text area sets its page step after the range: take it once that is done.
+            QMetaObject::invokeMethod(shown, [own, shown] { shown->setPageStep(own->pageStep()); },
+                                      Qt::QueuedConnection);
+        });
         QObject::connect(own, &QScrollBar::valueChanged, shown, &QScrollBar::setValue);
         QObject::connect(shown, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
     };

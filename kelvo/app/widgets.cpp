@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -198,16 +199,28 @@ void Form::place(const QString& label, QWidget* widget, const QString& note, boo
     l->setContentsMargins(0, 0, 12, 0);
     grid_->addWidget(l, row, base, Qt::AlignLeft | Qt::AlignVCenter);
     const int span = wide ? 4 : 1;
-    if (stretch)
+    if (stretch) {
+        // The input columns share the free width equally: an input's own preferred width (a
+        // choice box's longest entry) must neither widen its column nor the form.
+        widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
         grid_->addWidget(widget, row, base + 1, 1, span);
-    else
+    } else {
         grid_->addWidget(widget, row, base + 1, 1, span, Qt::AlignLeft | Qt::AlignVCenter);
+    }
     grid_->setRowMinimumHeight(row + 1, ROW_GAP);
     if (!note.isEmpty()) {
-        auto* n = note_label(note, card_);
+        // The note wraps at the cell's width, at most at its wrap width. It sits in a holder that
+        // fills the cell, so that neither its text width nor its wrap width sizes the column.
+        auto* holder = new QWidget(card_);
+        holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* holder_layout = new QHBoxLayout(holder);
+        holder_layout->setContentsMargins(0, 0, 0, 0);
+        holder_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* n = note_label(note, holder);
         n->setContentsMargins(0, 4, 0, 6);
-        // Filling its cell lets the note wrap at the cell's width (at most the wrap width).
-        grid_->addWidget(n, row + 1, base + 1, 1, span);
+        n->setSizePolicy(QSizePolicy::Expanding, n->sizePolicy().verticalPolicy());
+        holder_layout->addWidget(n);
+        grid_->addWidget(holder, row + 1, base + 1, 1, span);
         follow_width(card_, n, wide);
     }
     if (wide || col_ == 1) {
