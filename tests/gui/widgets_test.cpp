@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,6 +48,21 @@ TEST(FormLayout, FirstFieldWithoutSectionLandsInAnUntitledCardAndButtonsStartANe
     f.button("B", [] {});
     EXPECT_EQ(f.row(), 4);  // the left field stays alone; the button took rows 2-3
     EXPECT_EQ(f.col(), 0);
+}
+
+// A choice box with long entries and a note under the left field must not make the left and
+// right inputs differ, nor the form wider than its canvas.
+TEST(FormLayout, InputColumnsShareTheWidthAndTheFormFitsItsCanvas) {
+    Form f(nullptr);
+    f.section("카드");
+    auto left = f.entry("a", "A", "설명이 붙은 왼쪽 칸의 안내 문구가 길게 이어집니다");
+    auto right = f.combo("b", "B", {"아주 긴 이름의 선택지가 여기에 있고 더 길게 이어지는 항목", "나"});
+    f.resize(700, 400);
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left->widget()->width(), right->widget()->width());
+    EXPECT_GT(left->widget()->width(), 100);
+    EXPECT_LE(f.card()->mapTo(&f, QPoint(f.card()->width(), 0)).x(), f.canvas()->viewport()->width());
 }
 
 TEST(FormLayout, NoteWrapWidthsFollowTheCard) {
