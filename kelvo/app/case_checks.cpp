@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "kelvo/app/choices.h"
 #include "kelvo/app/model.h"
@@ -14,10 +15,12 @@ namespace {
 namespace tables = rules::tables;
 using tables::Institution;
 
-// The largest multiple of 10 not greater than the amount.
+// The largest multiple of 10 not greater than the amount; below the range of amounts it is refused.
 Won floor_to_ten(Won v) {
     Won q = v / 10;
     if (v % 10 != 0 && v < 0) --q;
+    if (q < std::numeric_limits<Won>::min() / 10)
+        throw ValidationError("계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
     return q * 10;
 }
 

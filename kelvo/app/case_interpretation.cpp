@@ -30,7 +30,7 @@ std::vector<std::string> pieces(std::string_view input, bool line_feed_separates
     return out;
 }
 
-// A whole-number text; values beyond 64 bits stay at its bounds (only their sign matters here).
+// A whole-number text; values beyond 64 bits stay at its bounds and leave errno at ERANGE.
 std::int64_t whole_value(const std::string& s) {
     errno = 0;
     long long v = std::strtoll(s.c_str(), nullptr, 10);
@@ -80,6 +80,9 @@ std::vector<std::int64_t> CaseData::week_list(std::string_view input, std::strin
         if (!text::is_whole_number(piece)) throw ValidationError(l + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
         std::int64_t n = whole_value(piece);
         if (n < 1) throw ValidationError(l + ": 주차 번호는 1 이상이어야 합니다");
+        // A number beyond 64 bits is refused like any other unreadable number, never rounded.
+        if (n == INT64_MAX && errno == ERANGE)
+            throw ValidationError(l + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
         if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
     return out;

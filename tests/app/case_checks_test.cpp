@@ -212,6 +212,11 @@ TEST(CaseMonthlyAmounts, ProposedAmountsFollowTheMonthTypedAmountsStay) {
     odd.amounts["기본급"] = 2100005;
     odd.amounts["위험수당"] = -15;
     EXPECT_EQ(show([&] { return odd.monthly_amounts(2026, 3); }), amounts(2100005, 0, -20, 0, 0, 0, 0, 0));
+
+    // Rounding down below the range of amounts is refused, never wrapped to a positive amount.
+    odd.amounts["위험수당"] = std::numeric_limits<std::int64_t>::min() + 7;
+    EXPECT_EQ(show([&] { return odd.monthly_amounts(2026, 3); }), "error: 계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
+    EXPECT_EQ(show([&] { return odd.suggested_amounts(); }), "error: 계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
 }
 
 TEST(CaseMonthlyAmounts, RegularBonusOnlyInEligibleBonusMonths) {

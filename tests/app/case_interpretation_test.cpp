@@ -110,6 +110,10 @@ TEST(CaseWeekList, WholeNumbersFromOneFirstOccurrenceKept) {
         {"1\n2", "error: " + label + "주차는 숫자로 입력하세요 ('1\\n2')"},
         {"1.5", "error: " + label + "주차는 숫자로 입력하세요 ('1.5')"},
         {"2주", "error: " + label + "주차는 숫자로 입력하세요 ('2주')"},
+        // Beyond 64 bits: refused, not rounded to the largest number (two such weeks would meet).
+        {"3, 99999999999999999999", "error: " + label + "주차는 숫자로 입력하세요 ('99999999999999999999')"},
+        {"9223372036854775807", "9223372036854775807"},
+        {"-99999999999999999999", "error: " + label + "주차 번호는 1 이상이어야 합니다"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(outcome([&] { return CaseData::week_list(text, "주휴 발생 확정 주차"); }), expected) << text;
