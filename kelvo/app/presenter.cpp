@@ -170,7 +170,7 @@ std::string short_number(double value) {
     return buf;
 }
 
-std::string short_number(const Rational& value) { return short_number(value.get_d()); }
+std::string short_number(const Rational& value) { return short_number(rules::money::to_double(value)); }
 
 std::string render_result(const model::CaseData& c, const calc::CaseResult& r) {
     std::vector<std::string> lines;

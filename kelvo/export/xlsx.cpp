@@ -65,14 +65,6 @@ std::string two_digits(unsigned n) {
 
 std::string year_month(int year, unsigned month) { return std::to_string(year) + "-" + two_digits(month); }
 
-// The double nearest to r. GMP's get_d truncates (26/5 would become 5.199999999999999);
-// an IEEE division of two exactly representable integers rounds correctly.
-double decimal(const Rational& r) {
-    static const mpz_class exact_limit = mpz_class(1) << 53;
-    if (abs(r.get_num()) <= exact_limit && r.get_den() <= exact_limit) return r.get_num().get_d() / r.get_den().get_d();
-    return r.get_d();
-}
-
 lxw_worksheet* add_sheet(lxw_workbook* wb, const std::string& name) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, name.c_str());
     if (!ws) throw std::runtime_error("엑셀 시트를 만들 수 없습니다: " + name);
@@ -156,8 +148,8 @@ void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, 
     else sheet.number(5, 3, static_cast<double>(d.daily_pay), figure(3));
     sheet.number(5, 4, static_cast<double>(d.worked_days), figure(4));
     sheet.number(5, 5, static_cast<double>(d.paid_leave_days), figure(5));
-    sheet.number(5, 6, decimal(d.weekly_holiday_days()), figure(6));
-    sheet.number(5, 7, decimal(d.total_paid_days()), figure(7));
+    sheet.number(5, 6, rules::money::to_double(d.weekly_holiday_days()), figure(6));
+    sheet.number(5, 7, rules::money::to_double(d.total_paid_days()), figure(7));
     sheet.number(5, 8, static_cast<double>(gross), figure(8));
     sheet.number(5, 9, static_cast<double>(insurance), figure(9));
     sheet.number(5, 10, static_cast<double>(gross - insurance), figure(10));
@@ -332,7 +324,7 @@ void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c
     for (const auto& item : m.items) {
         sheet.text(row, 0, item.name, item_style(0));
         sheet.number(row, 1, static_cast<double>(item.base_monthly), item_style(1));
-        sheet.number(row, 2, decimal(item.part_time_ratio), item_style(2));
+        sheet.number(row, 2, rules::money::to_double(item.part_time_ratio), item_style(2));
         sheet.number(row, 3, rules::money::trunc(item.applied_monthly).get_d(), item_style(3));
         sheet.text(row, 4, rules::monthly::text(item.basis), item_style(4));
         if (item.paid_days) sheet.number(row, 5, static_cast<double>(*item.paid_days), item_style(5));

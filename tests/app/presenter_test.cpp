@@ -212,6 +212,7 @@ TEST(PresenterShortNumber, SixSignificantDigitsWithoutTrailingZeros) {
 
     EXPECT_EQ(presenter::short_number(Rational(1, 3)), "0.333333");
     EXPECT_EQ(presenter::short_number(Rational(51, 5)), "10.2");
+    EXPECT_EQ(presenter::short_number(Rational(479999, 200000)), "2.4");  // the nearest double, not a truncated one
     EXPECT_EQ(presenter::short_number(Rational(17)), "17");
     EXPECT_EQ(presenter::short_number(Rational(3, 5)), "0.6");
 }

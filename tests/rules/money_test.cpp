@@ -130,4 +130,19 @@ TEST(MoneyToInt64, AcceptsTheWholeRangeAndRefusesBeyondIt) {
     }
 }
 
+TEST(MoneyToDouble, NearestDoubleWithTiesToEven) {
+    using kelvo::rules::money::to_double;
+    // get_d would truncate these toward zero.
+    EXPECT_EQ(to_double(Rational(479999, 200000)), 2.399995);
+    EXPECT_EQ(to_double(Rational(26, 5)), 5.2);
+    EXPECT_EQ(to_double(Rational(-26, 5)), -5.2);
+    EXPECT_EQ(to_double(Rational(1, 3)), 1.0 / 3.0);
+    EXPECT_EQ(to_double(Rational(7)), 7.0);
+    // Halfway between two doubles: the one with the even last bit.
+    const Rational ulp(mpz_class(1), mpz_class(1) << 52);
+    EXPECT_EQ(to_double(1 + ulp / 2), 1.0);
+    EXPECT_EQ(to_double(1 + ulp * 3 / 2), 1.0 + 2 * ulp.get_d());
+    EXPECT_EQ(to_double(-(1 + ulp * 3 / 2)), -(1.0 + 2 * ulp.get_d()));
+}
+
 }  // namespace
