@@ -60,10 +60,10 @@ fuzz: deps build
 	{ printf '\000'; cat $(BUILD_DIR)/templates/근무상황부.xlsx; } > build-fuzz/corpus/worklog_fuzz/whole.xlsx
 	cd templates/xlsx/근무상황부 && i=1 && for f in $$(find . -type f | sed 's|^\./||' | LC_ALL=C sort); do \
 		{ printf "\\$$(printf %03o $$i)"; cat "$$f"; } > ../../../build-fuzz/corpus/worklog_fuzz/part$$i; i=$$((i+1)); done
-	build-fuzz/case_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build-fuzz/corpus/case_fuzz
-	build-fuzz/text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
-	build-fuzz/hwpx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
-	build-fuzz/worklog_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
+	build-fuzz/case_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build-fuzz/corpus/case_fuzz
+	build-fuzz/text_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
+	build-fuzz/hwpx_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
+	build-fuzz/worklog_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -28,9 +28,7 @@ std::string pay_month_notice(const app::model::CaseData& c, int year, unsigned m
         judgement = "자동판정: 지급";
     else if (requested && !verdict.reason.empty())
         judgement = "자동판정: 미지급 (" + verdict.reason + ")";
-    // The year as it is (no padding), as in the report's monthly headings.
-    const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
-    return std::to_string(year) + "-" + mm + " " + bonus +
+    return year_month_text(year, month) + " " + bonus +
            " 지급월입니다 — 지급 대상 여부를 확인하세요. 현재 입력: " +
            (requested ? "대상으로 체크됨" : "대상 아님으로 입력됨") + "; " + judgement;
 }

@@ -10,4 +10,10 @@ std::string iso(Date d) {
     return buf;
 }
 
+std::string year_month_text(int year, unsigned month) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d-%02u", year, month);
+    return buf;
+}
+
 }  // namespace kelvo

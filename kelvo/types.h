@@ -46,6 +46,9 @@ inline unsigned day_of(Date d) { return static_cast<unsigned>(d.day()); }
 // Year-month-day with hyphens, month and day with two digits: 2026-03-02.
 std::string iso(Date d);
 
+// A month as the year as it is, a hyphen and the month with two digits: 2026-03, 999-08.
+std::string year_month_text(int year, unsigned month);
+
 // An input that the system refuses; what() is the complete user-facing Korean message.
 class ValidationError : public std::runtime_error {
 public:

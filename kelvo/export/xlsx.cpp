@@ -57,14 +57,6 @@ Style header_style(bool peach) {
 // A note under a table: small grey text from the top of its merged block.
 Style note_style(double size) { return {.size = size, .color = GREY, .valign = VAlign::TOP, .wrap = true}; }
 
-std::string two_digits(unsigned n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02u", n);
-    return buf;
-}
-
-std::string year_month(int year, unsigned month) { return std::to_string(year) + "-" + two_digits(month); }
-
 lxw_worksheet* add_sheet(lxw_workbook* wb, const std::string& name) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, name.c_str());
     if (!ws) throw std::runtime_error("엑셀 시트를 만들 수 없습니다: " + name);
@@ -197,7 +189,7 @@ std::string monthly_summary_line(const CaseData& c, const MonthlyResult& m) {
 
 // The paid-day calendar from `start` (zero-based); returns the last row it used.
 int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
-    const std::string ym = year_month(m.year, m.month);
+    const std::string ym = year_month_text(m.year, m.month);
     const Border medium_box{Line::MEDIUM, Line::MEDIUM, Line::MEDIUM, Line::MEDIUM};
     sheet.merge(start, 0, start, 6, "유급일수 판정 달력 (" + ym + ")",
                 {.size = 12, .bold = true, .fill = SECTION, .halign = HAlign::LEFT, .valign = VAlign::CENTER,
@@ -293,7 +285,7 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
 }
 
 void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const MonthlyResult& m) {
-    const std::string ym = year_month(m.year, m.month);
+    const std::string ym = year_month_text(m.year, m.month);
     Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
     title(sheet, "2026학년도 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);

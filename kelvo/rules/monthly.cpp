@@ -55,7 +55,6 @@ std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, in
 
 namespace {
 
-std::string two_digits(unsigned m) { return (m < 10 ? "0" : "") + std::to_string(m); }
 
 DayJudgement judge_day(Date d, const std::optional<std::pair<Date, Date>>& window,
                        const weekly_holiday::WeeklyHolidayRule& rule) {
@@ -137,7 +136,7 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
     // 9. Warnings.
     std::vector<std::string> warnings;
     if (!window)
-        warnings.push_back(std::to_string(year) + "-" + two_digits(month) + "에는 월급제로 산정할 구간이 없습니다");
+        warnings.push_back(year_month_text(year, month) + "에는 월급제로 산정할 구간이 없습니다");
     if (contract.switches_system()) warnings.emplace_back(wage_system::SWITCH_NOTICE);
     if (vacation_month) {
         std::vector<std::string> names;
