@@ -13,7 +13,7 @@
 
 #include "kelvo/app/main.h"
 
-using namespace kelvo::app::main;
+using namespace kelvo::app::window;
 
 namespace {
 

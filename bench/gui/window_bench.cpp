@@ -6,7 +6,7 @@
 
 #include "kelvo/app/main.h"
 
-using namespace kelvo::app::main;
+using namespace kelvo::app::window;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace kelvo::app::main {
+namespace kelvo::app::window {
 
 namespace {
 
@@ -400,7 +400,7 @@ void App::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     enable_windows_dpi_awareness();
     QApplication app(argc, argv);
     App window;
@@ -408,4 +408,4 @@ int main(int argc, char** argv) {
     return app.exec();
 }
 
-}  // namespace kelvo::app::main
+}  // namespace kelvo::app::window

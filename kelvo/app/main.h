@@ -27,7 +27,7 @@
 #include "kelvo/calc.h"
 #include "kelvo/app/widgets.h"
 
-namespace kelvo::app::main {
+namespace kelvo::app::window {
 
 // ---- constants ---------------------------------------------------------------
 QString APP_TITLE();
@@ -195,6 +195,6 @@ private:
     void set_title_file(const std::optional<std::filesystem::path>& p);
 };
 
-int main(int argc, char** argv);
+int run(int argc, char** argv);
 
-}  // namespace kelvo::app::main
+}  // namespace kelvo::app::window

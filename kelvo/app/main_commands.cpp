@@ -9,7 +9,7 @@
 #include "kelvo/export/xlsx.h"
 #include "kelvo/rules/monthly.h"
 
-namespace kelvo::app::main {
+namespace kelvo::app::window {
 
 namespace {
 
@@ -333,4 +333,4 @@ void App::on_export_hwpx() {
     dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + names.join('\n'));
 }
 
-}  // namespace kelvo::app::main
+}  // namespace kelvo::app::window

@@ -11,7 +11,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-namespace kelvo::app::main {
+namespace kelvo::app::window {
 
 QString APP_TITLE() { return QString("로아빈  v") + QString::fromUtf8(model::APP_VERSION.data(), model::APP_VERSION.size()); }
 
@@ -141,4 +141,4 @@ std::string us(const QString& s) {
     return std::string(u.constData(), static_cast<size_t>(u.size()));
 }
 
-}  // namespace kelvo::app::main
+}  // namespace kelvo::app::window

@@ -9,7 +9,7 @@
 #include "kelvo/app/main.h"
 #include "kelvo/rules/monthly.h"
 
-namespace kelvo::app::main {
+namespace kelvo::app::window {
 
 namespace {
 
@@ -239,4 +239,4 @@ QWidget* App::_tab_result() {
     return page;
 }
 
-}  // namespace kelvo::app::main
+}  // namespace kelvo::app::window

@@ -6,7 +6,7 @@
 #include <cstdint>
 #endif
 
-namespace kelvo::app::main {
+namespace kelvo::app::window {
 
 void enable_windows_dpi_awareness() {
 #ifdef _WIN32
@@ -33,4 +33,4 @@ void enable_windows_dpi_awareness() {
 #endif
 }
 
-}  // namespace kelvo::app::main
+}  // namespace kelvo::app::window

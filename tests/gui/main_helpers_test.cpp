@@ -2,7 +2,7 @@
 
 #include "kelvo/app/main.h"
 
-using namespace kelvo::app::main;
+using namespace kelvo::app::window;
 
 TEST(GuiFontChoice, PrefersTheShortestPretendardName) {
     EXPECT_EQ(pick_pretendard({"@Pretendard Variable", "Pretendard Variable", "Pretendard Variable Thin"}),
