@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
-.PHONY: deps configure build test test-sanitized run bench fuzz package clean
+.PHONY: deps configure build test test-sanitized run bench fuzz package clean windows test-windows
 
 deps:
 	bash scripts/install-deps
@@ -16,6 +16,11 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --parallel 2
 	$(MAKE) test-sanitized
+	@if bash scripts/windows/build-deps --print >/dev/null 2>&1; then \
+		$(MAKE) test-windows; \
+	else \
+		echo "test-windows: skipped: the Windows dependency prefix is not built (make windows builds it once, about an hour)"; \
+	fi
 
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (any finding fails the run). Tests that only drive other programs (LibreOffice, the
@@ -50,7 +55,7 @@ bench: build
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS = case_fuzz text_fuzz hwpx_fuzz worklog_fuzz
 fuzz: deps build
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G $(GENERATOR) -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF \
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G $(GENERATOR) -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF -DKELVO_GUI=OFF \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=address,undefined,fuzzer-no-link"
 	cmake --build build-fuzz --target $(FUZZ_TARGETS)
 	mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZ_TARGETS))
@@ -64,6 +69,16 @@ fuzz: deps build
 	build-fuzz/text_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
 	build-fuzz/hwpx_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
 	build-fuzz/worklog_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
+
+# The Windows program, cross-built with mingw-w64 from Debian's source packages (the
+# dependency prefix is built once into ~/.cache/kelvo/ and reused): build-windows/ holds
+# kelvo-<version>-win64.zip and kelvo-<version>-win64-setup.exe.
+windows: deps
+	bash scripts/windows/build
+
+# The Windows build under Wine: core tests, the tool against the Linux build, the window.
+test-windows: deps
+	bash scripts/windows/test
 
 clean:
 	rm -rf $(BUILD_DIR)

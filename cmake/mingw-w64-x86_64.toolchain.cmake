@@ -12,6 +12,7 @@ set(CMAKE_CXX_COMPILER ${_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${_triple}-windres)
 set(CMAKE_AR ${_triple}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_triple}-gcc-ranlib-posix CACHE FILEPATH "")
+set(CMAKE_STRIP ${_triple}-strip CACHE FILEPATH "")
 
 # Try-compile projects see the prefix too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KELVO_WINDOWS_PREFIX)
@@ -34,8 +35,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Programs built here run under Wine when CMake or CTest needs to run one.
-find_program(KELVO_WINE wine64 wine)
+# Programs built here (the template packers) run under Wine during the build; Debian's
+# wine64 keeps its loader outside PATH. scripts/windows/wine-env sets up its prefix.
+find_program(KELVO_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(KELVO_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVO_WINE})
 endif()

@@ -1,8 +1,12 @@
 #include "kelvo/cli_args.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
+
+#include <cstdio>
 #endif
 
 namespace kelvo::cli {
@@ -31,7 +35,13 @@ std::vector<std::string> utf8_arguments(int, char**) {
     return args;
 }
 
-void use_utf8_console() { SetConsoleOutputCP(CP_UTF8); }
+void use_utf8_console() {
+    SetConsoleOutputCP(CP_UTF8);
+    // Output goes out byte for byte: the C runtime's text mode would turn every line feed
+    // into CR LF (a report differing from other platforms, a case file's CR LF into CR CR LF).
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 
 #else
 

@@ -10,7 +10,8 @@ namespace kelvo::cli {
 // wide command line (argv there is in the ANSI code page, which loses Korean names).
 std::vector<std::string> utf8_arguments(int argc, char** argv);
 
-// Makes the console show UTF-8 output as text (Windows); nothing elsewhere.
+// Makes the console show UTF-8 output as text and standard output and error pass bytes
+// through unchanged (Windows); nothing elsewhere.
 void use_utf8_console();
 
 }  // namespace kelvo::cli

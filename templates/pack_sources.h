@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelvo/atomic_file.h"
+#include "kelvo/cli_args.h"
 #include "kelvo/export/package.h"
 
 namespace kelvo_pack {
@@ -40,21 +41,27 @@ inline std::time_t dos_epoch() {
     return std::mktime(&t);
 }
 
+inline fs::path utf8_path(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
 // `program SOURCE_FOLDER OUTPUT.extension`: packs the folder with `pack` and writes the
-// package; failures go to standard error with the folder named.
+// package; failures go to standard error with the folder named. The arguments are read as
+// UTF-8 (on Windows from the wide command line: the narrow one loses Korean folder names).
 inline int run(int argc, char** argv, const char* program, const char* extension,
                const std::function<kelvo::exports::package::Package(const fs::path&)>& pack) {
-    if (argc != 3) {
+    const std::vector<std::string> args = kelvo::cli::utf8_arguments(argc, argv);
+    if (args.size() != 2) {
         std::fprintf(stderr, "usage: %s SOURCE_FOLDER OUTPUT.%s\n", program, extension);
         return 64;
     }
-    const fs::path folder = argv[1], output = argv[2];
+    kelvo::cli::use_utf8_console();
+    const fs::path folder = utf8_path(args[0]), output = utf8_path(args[1]);
     try {
         const kelvo::exports::package::Package pkg = pack(folder);
         fs::create_directories(output.parent_path());
         kelvo::exports::package::write(output, pkg);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s: %s\n", program, folder.string().c_str(), e.what());
+        const std::u8string name = folder.u8string();
+        std::fprintf(stderr, "%s: %s: %s\n", program, std::string(name.begin(), name.end()).c_str(), e.what());
         return 1;
     }
     return 0;

@@ -58,11 +58,13 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 3) return 64;
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    // Qt's arguments are read from the wide command line on Windows (Korean folder names).
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) return 64;
+    const QString folder = args[1];
     QDir().mkpath(folder);
     App window;
-    auto dialogs = std::make_unique<Scripted>(QString::fromLocal8Bit(argv[2]), folder);
+    auto dialogs = std::make_unique<Scripted>(args[2], folder);
     Scripted* scripted = dialogs.get();
     window.set_dialogs(std::move(dialogs));
     window.show();
