@@ -229,6 +229,8 @@ def held_document(exe, holder, work):
         rc, out, err = run_wine(exe, ["export-contract", str(EXAMPLES[0]), windows_name(target)], work)
         text = err.decode("utf-8", "replace")
         check(rc != 0, f"replacing a held document reported success: {text!r}")
+        # The reason must be readable: UTF-8, not the system's message in the ANSI code page.
+        check(b"\xef\xbf\xbd" not in err and "\ufffd" not in text, f"the message is not clean UTF-8: {err!r}")
         check("근로계약서.hwpx" in text and re.search("[가-힣]", text.replace("근로계약서", "")),
               f"the message does not name the file in Korean: {text!r}")
         print("held document message:", text.strip(), flush=True)
