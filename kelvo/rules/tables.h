@@ -50,8 +50,9 @@ inline constexpr Won REGULAR_BONUS_ANNUAL = 1'000'000;
 inline constexpr std::array<unsigned, 2> REGULAR_BONUS_MONTHS{1, 8};
 inline constexpr Won REGULAR_BONUS_PER_PAYMENT = REGULAR_BONUS_ANNUAL / REGULAR_BONUS_MONTHS.size();
 // 설날 and 추석 of each year of the table.
-inline constexpr std::array<Date, 4> LUNAR_HOLIDAY_DATES{ymd(2025, 1, 29), ymd(2025, 10, 6),
-                                                         ymd(2026, 2, 17), ymd(2026, 9, 25)};
+inline constexpr std::array<Date, 6> LUNAR_HOLIDAY_DATES{ymd(2025, 1, 29), ymd(2025, 10, 6),
+                                                         ymd(2026, 2, 17), ymd(2026, 9, 25),
+                                                         ymd(2027, 2, 7),  ymd(2027, 9, 15)};
 inline constexpr Won FAMILY_ALLOWANCE_SPOUSE = 40'000;
 inline constexpr Won FAMILY_ALLOWANCE_OTHER_DEPENDENT = 20'000;
 // First, second, and third and every further child.

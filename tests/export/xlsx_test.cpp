@@ -451,7 +451,8 @@ TEST_F(XlsxTest, MonthlySheetLayoutAndCalendar) {
             expect_look(feb, a, want);
         }
     }
-    EXPECT_EQ(value_of(feb, "H25"), "최종 산정  4일");
+    // Four Sundays are weekly holidays; 설날 전날 (Saturday) and 설날 다음날 stay paid in the vacation.
+    EXPECT_EQ(value_of(feb, "H25"), "최종 산정  6일");
     EXPECT_EQ(feb["print_area"], Json::parse(R"(["$A$1:$H$27"])"));
 }
 
