@@ -9,6 +9,7 @@
 
 #include "kelvo/app/model.h"
 #include "kelvo/app/presenter.h"
+#include "kelvo/app/standards_file.h"
 #include "kelvo/calc.h"
 #include "kelvo/cli_args.h"
 #include "kelvo/export/hwpx.h"
@@ -44,6 +45,8 @@ constexpr std::string_view USAGE =
     "                                write the monthly work-status log; print its path\n"
     "  export-hr CASE.json FOLDER    write the six documents of the HR pack into FOLDER;\n"
     "                                print their paths in pack order\n"
+    "  standards                     list the wage-standard files in use and what they cover\n"
+    "  standards check FILE          check a wage-standard file read after those in use\n"
     "  --version                     print the version\n"
     "  --help                        print this text\n"
     "\n"
@@ -123,6 +126,37 @@ int export_command(const std::vector<std::string>& args) {
     });
 }
 
+// `standards` and `standards check FILE`: the wage standard's files, listed or checked.
+int standards_command(const std::vector<std::string>& args) {
+    namespace sf = kelvo::app::standards_file;
+    if (args.size() != 1 && (args.size() != 3 || args[1] != "check")) return usage();
+    try {
+        std::size_t first_user = 0;
+        auto files = sf::files_in_use(first_user);
+        if (args.size() == 3) {
+            // The checked file comes last, after every file in use but itself.
+            const std::filesystem::path file = path_of(args[2]);
+            std::error_code ec;
+            std::erase_if(files, [&](const auto& f) { return std::filesystem::equivalent(f, file, ec); });
+            first_user = std::min(first_user, files.size());
+            files.push_back(file);
+        }
+        out(sf::describe(sf::read(files, first_user).files) + "\n");
+    } catch (const kelvo::ValidationError& e) {
+        err(std::string(e.what()) + "\n");
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
+// Nothing is calculated with a wage standard that could not be read whole.
+std::optional<int> standard_unreadable() {
+    const std::string& fault = kelvo::app::standards_file::load_at_start();
+    if (fault.empty()) return std::nullopt;
+    err(fault + "\n");
+    return EXIT_UNREADABLE;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
     const std::string& command = args[0];
@@ -134,11 +168,13 @@ int run(const std::vector<std::string>& args) {
         out("kelvo " + std::string(kelvo::app::model::APP_VERSION) + "\n");
         return EXIT_OK;
     }
+    if (command == "standards") return standards_command(args);
     if (command.starts_with("export-")) {
         const bool known_export = command == "export-contract" || command == "export-xlsx" ||
                                   command == "export-worklog" || command == "export-hr";
         const size_t max_args = command == "export-contract" ? 4 : 3;
         if (!known_export || args.size() < 3 || args.size() > max_args) return usage();
+        if (auto status = standard_unreadable()) return *status;
         return export_command(args);
     }
     const bool known = command == "report" || command == "check" || command == "suggest" || command == "normalize" ||
@@ -146,6 +182,7 @@ int run(const std::vector<std::string>& args) {
     if (!known) return usage();
     const size_t max_args = command == "suggest" ? 3 : 2;
     if (args.size() < 2 || args.size() > max_args) return usage();
+    if (auto status = standard_unreadable()) return *status;
 
     CaseData c;
     std::optional<kelvo::Date> on;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "kelvo/app/main.h"
+#include "kelvo/app/standards_file.h"
 
 using namespace kelvo::app::window;
 
@@ -59,6 +60,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3) return 64;
+    if (!kelvo::app::standards_file::load_at_start().empty()) return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     App window;

@@ -2,6 +2,7 @@
 #include "kelvo/app/main.h"
 
 #include "kelvo/export/data_dir.h"
+#include "kelvo/app/standards_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -280,6 +281,7 @@ QWidget* App::_build_nav() {
     v->addStretch(1);
     auto* version = new QLabel("v" + QString::fromUtf8(model::APP_VERSION.data(), model::APP_VERSION.size()), nav);
     version->setObjectName("version");
+    version->setToolTip(qs("임금 기준 파일\n" + standards_file::describe(standards_file::in_use())));
     version->setContentsMargins(18, 0, 18, 18);
     v->addWidget(version);
     return nav;
@@ -403,6 +405,10 @@ void App::closeEvent(QCloseEvent* e) {
 int run(int argc, char** argv) {
     enable_windows_dpi_awareness();
     QApplication app(argc, argv);
+    if (const std::string& fault = standards_file::load_at_start(); !fault.empty()) {
+        Dialogs().error(nullptr, "임금 기준 파일 오류", qs(fault + "\n\n계산할 수 없어 프로그램을 닫습니다."));
+        return 2;
+    }
     App window;
     window.show();
     return app.exec();

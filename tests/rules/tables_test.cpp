@@ -161,7 +161,7 @@ TEST(LongevityAllowance, StepTimesCappedYears) {
 
 TEST(Bonuses, RegularBonusConstants) {
     EXPECT_EQ(REGULAR_BONUS_ANNUAL, 1'000'000);
-    EXPECT_EQ(REGULAR_BONUS_MONTHS, (std::array<unsigned, 2>{1, 8}));
+    EXPECT_EQ(REGULAR_BONUS_MONTHS, (std::vector<unsigned>{1, 8}));
     EXPECT_EQ(REGULAR_BONUS_PER_PAYMENT, 500'000);
 }
 
