@@ -163,6 +163,7 @@ App::App() : dialogs_(std::make_unique<Dialogs>()) {
     _build_shell();
     _apply_minimum_size();
     _load_into_widgets(case_);
+    _mark_pages_saved();
 }
 
 App::~App() {
@@ -308,7 +309,7 @@ QWidget* App::_build_toolbar() {
     auto* h = new QHBoxLayout(toolbar);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    auto add = [&](const char* text, void (App::*command)()) {
+    auto add = [&](const char* text, auto command) {
         auto* b = new QPushButton(QString::fromUtf8(text), toolbar);
         b->setObjectName("secondary");
         QObject::connect(b, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
@@ -393,6 +394,10 @@ void App::_show(const QString& text) {
 }
 
 void App::closeEvent(QCloseEvent* e) {
+    if (!_may_discard_changes()) {
+        e->ignore();
+        return;
+    }
     if (registered_font_) {
         QFontDatabase::removeApplicationFont(*registered_font_);
         registered_font_.reset();

@@ -42,6 +42,15 @@ std::string pack_prefix(const CaseData& c) {
     return prefix;
 }
 
+std::vector<std::string> pack_file_names(const CaseData& c) {
+    const std::string prefix = pack_prefix(c);
+    std::vector<std::string> names;
+    for (std::string_view suffix : {"_근로계약서_서약서.hwpx", "_범죄전력조회동의서.hwpx", "_결격사유부존재확인서.hwpx",
+                                    "_취업제한체크리스트.hwpx", "_개인정보수집이용동의서.hwpx", "_근무상황부.xlsx"})
+        names.push_back(prefix + std::string(suffix));
+    return names;
+}
+
 fs::path write_crime(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     return detail::build(
         template_or_default(template_path, CRIME_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_crime(root, c); },

@@ -28,6 +28,8 @@ inline constexpr std::string_view PRIVACY_TEMPLATE_NAME = "채용후보자_개�
 // The file-name prefix of the pack: the worker's name, or "대체근로자"; refused with
 // FILE_NAME_MESSAGE when it holds a character that a file name cannot hold.
 std::string pack_prefix(const app::model::CaseData& c);
+// The six file names of the pack, in pack order (the prefix's refusal included).
+std::vector<std::string> pack_file_names(const app::model::CaseData& c);
 
 // Writes the six documents of the pack into `folder` (created with its parents), in pack
 // order, and returns their paths. The prefix is checked before anything is created; the
