@@ -398,6 +398,7 @@ void App::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    _mark_pages_saved();  // discarded: a second close request (as when the program quits) asks nothing
     if (registered_font_) {
         QFontDatabase::removeApplicationFont(*registered_font_);
         registered_font_.reset();
