@@ -17,6 +17,9 @@ using model::Json;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// The wage page's amount fields are keyed by this prefix and the allowance name.
+constexpr std::string_view AMOUNT_KEY = "amount_";
+
 const QString FILE_FILTER = QString::fromUtf8("교육공무직 채용·임금 서식 (*.json)");
 const QString ALL_FILES = QString::fromUtf8("모든 파일 (*.*)");
 
@@ -116,8 +119,8 @@ std::optional<model::CaseData> App::_collect_or_explain(const QString& title) {
     for (auto* form : _all_forms()) {
         for (const auto& [key, var] : form->vars) {
             Json single = Json::object();
-            if (key.rfind("amount_", 0) == 0) {
-                const std::string name = key.substr(7);
+            if (key.rfind(AMOUNT_KEY, 0) == 0) {
+                const std::string name = key.substr(AMOUNT_KEY.size());
                 single["amounts"] = Json{{name, raw["amounts"].value(name, "")}};
             } else {
                 single[key] = raw[key];
