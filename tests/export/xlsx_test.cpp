@@ -512,7 +512,7 @@ TEST_F(XlsxTest, NamesThatLookLikeFormulasStayText) {
         CaseData c = example("extension-switch");
         c.name = name;
         const Json book = written(c, kelvo::calc::run(c));
-        for (const auto& [sheet, address] : {std::pair{0, "A6"}, std::pair{1, "F2"}}) {
+        for (const auto& [sheet, address] : {std::pair{0, "A6"}, std::pair{1, "F2"}, std::pair{4, "B2"}}) {
             const Json& cell = book["sheets"][sheet]["cells"][address];
             EXPECT_EQ(cell["value"], name) << address;
             EXPECT_EQ(cell["type"], "s") << address;
