@@ -64,7 +64,8 @@ protected:
     }
 
     Outcome kelvo(const std::vector<std::string>& args) {
-        std::string command = shell_quoted(CLI);
+        // Bounded, so that a hang fails the test instead of stalling the run (status 124).
+        std::string command = "timeout 20 " + shell_quoted(CLI);
         for (const auto& a : args) command += " " + shell_quoted(a);
         const fs::path err_path = dir_ / "stderr.txt";
         command += " 2>" + shell_quoted(err_path.string());
@@ -215,6 +216,19 @@ TEST_F(CliTest, UnreadableCaseFileExitsWithTwo) {
             EXPECT_EQ(o.out, "");
             EXPECT_FALSE(o.err.empty());
         }
+    }
+}
+
+// Bytes after a number that the JSON reader takes for the end of the text once made every
+// command reading the file run forever.
+TEST_F(CliTest, NulBytesInACaseFileAreRefusedPromptly) {
+    const std::string path = (SOURCE_DIR / "tests" / "fixtures" / "cases" / "number-then-nul-bytes.json").string();
+    for (const char* command : {"report", "check", "normalize"}) {
+        SCOPED_TRACE(command);
+        const Outcome o = kelvo({command, path});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("저장파일의 JSON 형식이 올바르지 않습니다 (1행 30열)"), std::string::npos) << o.err;
     }
 }
 
