@@ -350,7 +350,7 @@ CaseData CaseData::load(const std::filesystem::path& path) {
     try {
         bytes = read_file(path);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw ValidationError("저장파일을 읽을 수 없습니다: " + e.code().message());
+        throw ValidationError("저장파일을 읽을 수 없습니다 (" + reason_text(e.code()) + ")");
     }
     return from_dict(parse_case_json(bytes));
 }

@@ -5,6 +5,7 @@
 #include "kelvo/app/main.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
 #include "kelvo/rules/monthly.h"
@@ -297,6 +298,7 @@ void App::on_export_xlsx() {
     if (!chosen) return;
     std::filesystem::path written;
     try {
+        exports::refuse_case_file(path, {to_path(*chosen)});
         written = exports::xlsx::write(c, result, to_path(*chosen));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
@@ -321,6 +323,7 @@ void App::on_export_hwpx() {
     if (!folder) return;
     std::vector<std::filesystem::path> written;
     try {
+        exports::refuse_case_file(path, exports::hwpx_hr::pack_paths(c, to_path(*folder)));
         written = exports::hwpx_hr::write_pack(c, to_path(*folder));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("HWPX 내보내기 실패"), qs(e.what()));

@@ -170,7 +170,7 @@ fs::path write(const app::model::CaseData& c, const fs::path& path, const std::o
         if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
     }
 
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    if (path.has_parent_path()) kelvo::create_folders(path.parent_path());
     package::write(path, book.save());
     return path;
 }
