@@ -180,7 +180,10 @@ namespace {
 // The typed cleaning periods cut to the days that can matter, so that the work follows the
 // contract and not what was typed ("0001-01-01 ~ 9999-12-31"). Without a readable contract
 // nothing is cut. `lead` keeps days before the start: a run of cleaning days before the
-// contract can still carry a weekly holiday of its first week into the opening of school.
+// contract can still carry a weekly holiday of its first week into the opening of school, and
+// a year holds workdays enough to break any such run.
+constexpr int CLEANING_LEAD_DAYS = 366;
+
 std::vector<Period> clipped(std::vector<Period> periods, const std::string& start, const std::string& end, int lead) {
     std::optional<Date> first, last;
     try {
@@ -204,18 +207,18 @@ std::vector<Period> clipped(std::vector<Period> periods, const std::string& star
 std::set<Date> CaseData::cleaning_days() const {
     std::set<Date> out;
     if (work_form != "방학 중 비근무자") return out;
-    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, 366))
+    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, CLEANING_LEAD_DAYS))
         for (Date d = first; d <= last; d = add_days(d, 1))
             if (rules::workdays::weekday_index(d) < 5 && !rules::holidays::public_holiday(d)) out.insert(d);
     return out;
 }
 
-// Only days of the contract are named: a day outside it changes nothing to exclude.
+// Cut like the cleaning days, so that together they still cover the (cut) rows exactly.
 std::vector<std::pair<Date, std::string>> CaseData::excluded_cleaning_days() const {
     std::vector<std::pair<Date, std::string>> out;
     if (work_form != "방학 중 비근무자") return out;
     std::set<Date> seen;
-    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, 0))
+    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, CLEANING_LEAD_DAYS))
         for (Date d = first; d <= last; d = add_days(d, 1)) {
             std::vector<std::string> reasons;
             if (rules::workdays::weekday_index(d) >= 5) reasons.emplace_back("주말");

@@ -273,8 +273,8 @@ TEST(CaseCleaningDays, CleaningDaysAndExclusionsCoverTheCleaningRowsExactly) {
               "2026-10-01 2026-10-02 2026-10-06 2026-10-07 2026-10-08 2026-10-12");
 }
 
-// A row reaching far beyond the contract costs what the contract costs: days long before the
-// start or after the end change nothing, and the notice names only days of the contract.
+// A row reaching far beyond the contract costs what the contract costs: days more than a year
+// before the start or after the end change nothing and are not named in the notice.
 TEST(CaseCleaningDays, RowsBeyondTheContractAreCutToTheDaysThatMatter) {
     CaseData c = CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "school-year-vacations.json");
     c.school_calendar.push_back(row("청소일", "0001-01-01", "9999-12-31"));
@@ -283,7 +283,7 @@ TEST(CaseCleaningDays, RowsBeyondTheContractAreCutToTheDaysThatMatter) {
     EXPECT_EQ(iso(*days.rbegin()), "2027-02-26");
     const auto excluded = c.excluded_cleaning_days();
     ASSERT_FALSE(excluded.empty());
-    for (const auto& [d, reason] : excluded) EXPECT_TRUE(ymd(2026, 3, 2) <= d && d <= ymd(2027, 2, 28)) << iso(d);
+    for (const auto& [d, reason] : excluded) EXPECT_TRUE(ymd(2025, 3, 1) <= d && d <= ymd(2027, 2, 28)) << iso(d);
 
     CaseData typed_near = c;
     typed_near.school_calendar.back() = row("청소일", "2025-01-01", "2027-02-28");
