@@ -5,6 +5,7 @@
 #include "kelvo/app/main.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
 #include "kelvo/rules/monthly.h"
@@ -199,7 +200,8 @@ void App::on_open() {
     try {
         loaded = model::CaseData::load(p);
     } catch (const std::exception& e) {
-        dialogs_->error(this, u("열기 실패"), qs(e.what()));
+        // The reader's message says what is wrong; the box also says which file.
+        dialogs_->error(this, u("열기 실패"), from_path(p) + u(": ") + qs(e.what()));
         return;
     }
     case_ = loaded;
@@ -370,6 +372,7 @@ void App::on_export_xlsx() {
     if (!chosen) return;
     std::filesystem::path written;
     try {
+        exports::refuse_case_file(path, {to_path(*chosen)});
         written = exports::xlsx::write(c, result, to_path(*chosen));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
@@ -407,6 +410,7 @@ void App::on_export_hwpx() {
     if (!folder) return;
     std::vector<std::filesystem::path> written;
     try {
+        exports::refuse_case_file(path, exports::hwpx_hr::pack_paths(c, to_path(*folder)));
         if (!_may_replace_pack(c, to_path(*folder))) return;
         written = exports::hwpx_hr::write_pack(c, to_path(*folder));
     } catch (const std::exception& e) {

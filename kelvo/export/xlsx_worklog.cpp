@@ -187,7 +187,7 @@ fs::path write(const app::model::CaseData& c, const fs::path& path, const std::o
         if (!is_month[i]) order.push_back(i);
     book.reorder(order);
 
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    if (path.has_parent_path()) kelvo::create_folders(path.parent_path());
     package::write(path, book.save());
     return path;
 }

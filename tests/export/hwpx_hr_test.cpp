@@ -358,7 +358,7 @@ std::vector<std::string> sorted_names(const std::string& prefix, size_t count) {
     return out;
 }
 
-TEST(HrPack, StopsAtTheFirstFailureAndKeepsWhatWasWritten) {
+TEST(HrPack, AFailureLeavesNoDocument) {
     const fs::path dir = scratch_dir("hr-pack-stop");
     struct Case {
         const char* what;
@@ -368,8 +368,8 @@ TEST(HrPack, StopsAtTheFirstFailureAndKeepsWhatWasWritten) {
         size_t written;
     };
     const Case cases[] = {
-        {"no signing date", [](CaseData& c) { c.signed_on = ""; }, "계약체결일이 없어 동의서 날짜를 넣을 수 없습니다", "김하늘", 1},
-        {"no name", [](CaseData& c) { c.name = ""; }, "성명을 입력하세요", "대체근로자", 3},
+        {"no signing date", [](CaseData& c) { c.signed_on = ""; }, "계약체결일이 없어 동의서 날짜를 넣을 수 없습니다", "김하늘", 0},
+        {"no name", [](CaseData& c) { c.name = ""; }, "성명을 입력하세요", "대체근로자", 0},
     };
     for (const auto& k : cases) {
         CaseData c = example();
@@ -400,7 +400,7 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
     struct Case {
         std::string_view missing;
         std::string message;
-        size_t written;
+        size_t before;  // documents of the pack before the one whose template is missing
     };
     const Case cases[] = {
         {kelvo::exports::hwpx::TEMPLATE_NAME, "HWPX 원본을 찾을 수 없습니다: ", 0},
@@ -412,9 +412,9 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
         const fs::path aside = dir / "aside";
         const bool present = fs::exists(in_folder(k.missing));
         if (present) fs::rename(in_folder(k.missing), aside);
-        const fs::path folder = dir / ("out-" + std::to_string(k.written));
+        const fs::path folder = dir / ("out-" + std::to_string(k.before));
         EXPECT_EQ(message_of([&] { hr::write_pack(example(), folder, templates); }), k.message + in_folder(k.missing).string());
-        EXPECT_EQ(file_names(folder), sorted_names("김하늘", k.written));
+        EXPECT_EQ(file_names(folder), sorted_names("김하늘", 0));  // not even the documents before it
         if (present) fs::rename(aside, in_folder(k.missing));
     }
 }

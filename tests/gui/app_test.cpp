@@ -170,7 +170,7 @@ TEST_F(AppTest, FailedSaveAndOpenChangeNothing) {
     app->on_open();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].title, QString::fromUtf8("열기 실패"));
-    EXPECT_EQ(shown[1].message, QString::fromUtf8("저장파일의 최상위 형식은 객체여야 합니다"));
+    EXPECT_EQ(shown[1].message, from_path(dir / "bad.json") + QString::fromUtf8(": 저장파일의 최상위 형식은 객체여야 합니다"));
     EXPECT_EQ(app->windowTitle(), before);
     EXPECT_EQ(var("daily_hours")->text(), QString::fromUtf8("8시간"));  // the pages keep what was typed
 }
