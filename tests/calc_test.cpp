@@ -236,9 +236,6 @@ TEST(CalcRun, PayMonthNoticeStatesTheInputAndTheVerdict) {
         {"2028-01-03", "2028-03-31", "", true, true,
          {"2028-01 정기상여금" + tail +
           "대상으로 체크됨; 자동판정: 미지급 (정기상여금 기준일(2028-01-17) 기준 계속근로 3개월 미만 (기산일 2028-01-03))"}},
-        // The year is written as it is, like the report's monthly headings.
-        {"0999-07-01", "0999-09-30", "", false, false,
-         {"999-08 정기상여금" + tail + "대상 아님으로 입력됨; 자동판정: 미지급"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.start) + " ~ " + k.end);

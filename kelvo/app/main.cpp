@@ -164,6 +164,7 @@ App::App() : dialogs_(std::make_unique<Dialogs>()) {
     _build_shell();
     _apply_minimum_size();
     _load_into_widgets(case_);
+    _mark_pages_saved();
 }
 
 App::~App() {
@@ -310,7 +311,7 @@ QWidget* App::_build_toolbar() {
     auto* h = new QHBoxLayout(toolbar);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    auto add = [&](const char* text, void (App::*command)()) {
+    auto add = [&](const char* text, auto command) {
         auto* b = new QPushButton(QString::fromUtf8(text), toolbar);
         b->setObjectName("secondary");
         QObject::connect(b, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
@@ -395,6 +396,11 @@ void App::_show(const QString& text) {
 }
 
 void App::closeEvent(QCloseEvent* e) {
+    if (!_may_discard_changes()) {
+        e->ignore();
+        return;
+    }
+    _mark_pages_saved();  // discarded: a second close request (as when the program quits) asks nothing
     if (registered_font_) {
         QFontDatabase::removeApplicationFont(*registered_font_);
         registered_font_.reset();
