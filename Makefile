@@ -51,24 +51,26 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelvo_gui_bench
 
 # A short libFuzzer run of every target (FUZZ_SECONDS each), seeded with the examples,
-# the template sources and the packed templates.
+# the template sources, the packed templates and the case files that once went wrong.
+# An input that runs longer than FUZZ_INPUT_SECONDS is a finding (a hang), not a stall.
 FUZZ_SECONDS ?= 30
+FUZZ_INPUT_SECONDS ?= 10
 FUZZ_TARGETS = case_fuzz text_fuzz hwpx_fuzz worklog_fuzz
 fuzz: deps build
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G $(GENERATOR) -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF -DKELVO_GUI=OFF \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=address,undefined,fuzzer-no-link"
 	cmake --build build-fuzz --target $(FUZZ_TARGETS)
 	mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZ_TARGETS))
-	cp examples/*.json build-fuzz/corpus/case_fuzz/
+	cp examples/*.json tests/fixtures/cases/*.json build-fuzz/corpus/case_fuzz/
 	for f in templates/hwpx/*/Contents/section0.xml; do cp "$$f" "build-fuzz/corpus/hwpx_fuzz/$$(echo "$$f" | md5sum | cut -c1-8).xml"; done
 	cp $(BUILD_DIR)/templates/*.hwpx build-fuzz/corpus/hwpx_fuzz/
 	{ printf '\000'; cat $(BUILD_DIR)/templates/근무상황부.xlsx; } > build-fuzz/corpus/worklog_fuzz/whole.xlsx
 	cd templates/xlsx/근무상황부 && i=1 && for f in $$(find . -type f | sed 's|^\./||' | LC_ALL=C sort); do \
 		{ printf "\\$$(printf %03o $$i)"; cat "$$f"; } > ../../../build-fuzz/corpus/worklog_fuzz/part$$i; i=$$((i+1)); done
-	build-fuzz/case_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=8192 build-fuzz/corpus/case_fuzz
-	build-fuzz/text_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
-	build-fuzz/hwpx_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
-	build-fuzz/worklog_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
+	build-fuzz/case_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=8192 build-fuzz/corpus/case_fuzz
+	build-fuzz/text_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
+	build-fuzz/hwpx_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
+	build-fuzz/worklog_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
 
 # The Windows program, cross-built with mingw-w64 from Debian's source packages (the
 # dependency prefix is built once into ~/.cache/kelvo/ and reused): build-windows/ holds

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,10 @@
 
 #include "kelvo/app/model.h"
 #include "kelvo/app/presenter.h"
+#include "kelvo/app/standards_file.h"
 #include "kelvo/calc.h"
 #include "kelvo/cli_args.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
@@ -27,28 +30,29 @@ constexpr int EXIT_UNREADABLE = 2;
 constexpr int EXIT_USAGE = 64;
 
 constexpr std::string_view USAGE =
-    "usage: kelvo <command> CASE.json [arguments]\n"
+    "사용법: kelvo <명령> CASE.json [인수]\n"
     "\n"
-    "commands:\n"
-    "  report CASE.json              print the calculation report\n"
-    "  check CASE.json               print each input problem on its own line\n"
-    "  suggest CASE.json [DATE]      print the suggested standard monthly amounts (name, tab, won)\n"
-    "  normalize CASE.json           print the case file as saving it would write it\n"
-    "  weeks CASE.json               print the week numbers of the daily-rate part\n"
-    "  result CASE.json              print the whole calculation result as JSON\n"
+    "명령:\n"
+    "  report CASE.json              산정 결과 보고서를 출력합니다\n"
+    "  check CASE.json               입력 확인 사항을 한 줄에 하나씩 출력합니다\n"
+    "  suggest CASE.json [날짜]      기준 월액 제안을 출력합니다 (항목, 탭, 원)\n"
+    "  normalize CASE.json           저장할 때 쓰일 저장파일 내용을 출력합니다\n"
+    "  weeks CASE.json               일급제 구간의 주차 번호를 출력합니다\n"
+    "  result CASE.json              산정 결과 전체를 JSON으로 출력합니다\n"
     "  export-contract CASE.json OUT.hwpx [TEMPLATE.hwpx]\n"
-    "                                write the employment contract and pledge; print its path\n"
+    "                                근로계약서·서약서를 쓰고 그 경로를 출력합니다\n"
     "  export-xlsx CASE.json OUT.xlsx\n"
-    "                                write the calculation workbook; print its path\n"
+    "                                인건비 산정 엑셀 파일을 쓰고 그 경로를 출력합니다\n"
     "  export-worklog CASE.json OUT.xlsx\n"
-    "                                write the monthly work-status log; print its path\n"
-    "  export-hr CASE.json FOLDER    write the six documents of the HR pack into FOLDER;\n"
-    "                                print their paths in pack order\n"
-    "  --version                     print the version\n"
-    "  --help                        print this text\n"
+    "                                월별 근무상황부를 쓰고 그 경로를 출력합니다\n"
+    "  export-hr CASE.json 폴더      인사서류 6종을 폴더에 쓰고 그 경로를 순서대로 출력합니다\n"
+    "  standards                     사용 중인 임금 기준 파일과 그 적용 범위를 출력합니다\n"
+    "  standards check FILE          임금 기준 파일 하나를 검사합니다 (사용 중인 파일 다음에 읽은 것으로)\n"
+    "  --version                     버전을 출력합니다\n"
+    "  --help                        이 설명을 출력합니다\n"
     "\n"
-    "exit status: 0 done; 1 the case has input problems (or no suggestion can be made);\n"
-    "2 a file or argument cannot be read or converted; 64 wrong usage\n";
+    "종료 상태: 0 완료; 1 입력에 확인할 점이 있음 (또는 제안할 기준일이 없음);\n"
+    "2 파일이나 인수를 읽거나 변환할 수 없음; 64 사용법이 틀림\n";
 
 void out(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 void err(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stderr); }
@@ -84,13 +88,17 @@ std::string shown(const std::filesystem::path& p) {
     return std::string(s.begin(), s.end());
 }
 
-// Loads and calculates the case, then runs `write`, printing each path it returns.
-template <typename Write>
-int export_with(const std::string& case_file, Write write) {
+using Paths = std::vector<std::filesystem::path>;
+
+// Loads and calculates the case, then runs `write`, printing each path it returns. Nothing
+// is written when one of the paths `outputs` gives is the case file itself.
+template <typename Outputs, typename Write>
+int export_with(const std::string& case_file, Outputs outputs, Write write) {
     CaseData c;
     kelvo::calc::CaseResult result;
     if (auto status = load_for_export(case_file, c, result)) return *status;
     try {
+        kelvo::exports::refuse_case_file(path_of(case_file), outputs(c));
         for (const auto& p : write(c, result)) out(shown(p) + "\n");
     } catch (const std::exception& e) {
         err(std::string(e.what()) + "\n");
@@ -99,28 +107,59 @@ int export_with(const std::string& case_file, Write write) {
     return EXIT_OK;
 }
 
-using Paths = std::vector<std::filesystem::path>;
-
 int export_command(const std::vector<std::string>& args) {
     namespace ex = kelvo::exports;
     const std::string& command = args[0];
+    const auto named = [&](const CaseData&) { return Paths{path_of(args[2])}; };
     if (command == "export-contract")
-        return export_with(args[1], [&](const CaseData& c, const auto&) {
+        return export_with(args[1], named, [&](const CaseData& c, const auto&) {
             std::optional<std::filesystem::path> tmpl;
             if (args.size() == 4) tmpl = path_of(args[3]);
             return Paths{ex::hwpx::write(c, path_of(args[2]), tmpl)};
         });
     if (command == "export-xlsx")
-        return export_with(args[1], [&](const CaseData& c, const auto& result) {
+        return export_with(args[1], named, [&](const CaseData& c, const auto& result) {
             return Paths{ex::xlsx::write(c, result, path_of(args[2]))};
         });
     if (command == "export-worklog")
-        return export_with(args[1], [&](const CaseData& c, const auto&) {
+        return export_with(args[1], named, [&](const CaseData& c, const auto&) {
             return Paths{ex::xlsx_worklog::write(c, path_of(args[2]))};
         });
-    return export_with(args[1], [&](const CaseData& c, const auto&) {
+    const auto pack = [&](const CaseData& c) { return ex::hwpx_hr::pack_paths(c, path_of(args[2])); };
+    return export_with(args[1], pack, [&](const CaseData& c, const auto&) {
         return ex::hwpx_hr::write_pack(c, path_of(args[2]));
     });
+}
+
+// `standards` and `standards check FILE`: the wage standard's files, listed or checked.
+int standards_command(const std::vector<std::string>& args) {
+    namespace sf = kelvo::app::standards_file;
+    if (args.size() != 1 && (args.size() != 3 || args[1] != "check")) return usage();
+    try {
+        std::size_t first_user = 0;
+        auto files = sf::files_in_use(first_user);
+        if (args.size() == 3) {
+            // The checked file comes last, after every file in use but itself.
+            const std::filesystem::path file = path_of(args[2]);
+            std::error_code ec;
+            std::erase_if(files, [&](const auto& f) { return std::filesystem::equivalent(f, file, ec); });
+            first_user = std::min(first_user, files.size());
+            files.push_back(file);
+        }
+        out(sf::describe(sf::read(files, first_user).files) + "\n");
+    } catch (const kelvo::ValidationError& e) {
+        err(std::string(e.what()) + "\n");
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
+// Nothing is calculated with a wage standard that could not be read whole.
+std::optional<int> standard_unreadable() {
+    const std::string& fault = kelvo::app::standards_file::load_at_start();
+    if (fault.empty()) return std::nullopt;
+    err(fault + "\n");
+    return EXIT_UNREADABLE;
 }
 
 int run(const std::vector<std::string>& args) {
@@ -134,11 +173,13 @@ int run(const std::vector<std::string>& args) {
         out("kelvo " + std::string(kelvo::app::model::APP_VERSION) + "\n");
         return EXIT_OK;
     }
+    if (command == "standards") return standards_command(args);
     if (command.starts_with("export-")) {
         const bool known_export = command == "export-contract" || command == "export-xlsx" ||
                                   command == "export-worklog" || command == "export-hr";
         const size_t max_args = command == "export-contract" ? 4 : 3;
         if (!known_export || args.size() < 3 || args.size() > max_args) return usage();
+        if (auto status = standard_unreadable()) return *status;
         return export_command(args);
     }
     const bool known = command == "report" || command == "check" || command == "suggest" || command == "normalize" ||
@@ -146,14 +187,20 @@ int run(const std::vector<std::string>& args) {
     if (!known) return usage();
     const size_t max_args = command == "suggest" ? 3 : 2;
     if (args.size() < 2 || args.size() > max_args) return usage();
+    if (auto status = standard_unreadable()) return *status;
 
     CaseData c;
     std::optional<kelvo::Date> on;
     try {
         c = CaseData::load(path_of(args[1]));
-        if (args.size() == 3) on = kelvo::app::model::parse_date(args[2]);
     } catch (const std::exception& e) {
         err(args[1] + ": " + e.what() + "\n");
+        return EXIT_UNREADABLE;
+    }
+    try {
+        if (args.size() == 3) on = kelvo::app::model::parse_date(args[2]);
+    } catch (const std::exception& e) {
+        err("기준일 인수: " + std::string(e.what()) + "\n");
         return EXIT_UNREADABLE;
     }
 
@@ -196,6 +243,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = kelvo::cli::utf8_arguments(argc, argv);
     try {
         return run(args);
+    } catch (const std::bad_alloc&) {
+        err("메모리가 부족합니다\n");
+        return EXIT_UNREADABLE;
     } catch (const std::exception& e) {
         // A computation that cannot be carried out (an amount beyond range) ends here.
         err(std::string(e.what()) + "\n");

@@ -5,9 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include <filesystem>
+
 #include "kelvo/app/model.h"
+#include "kelvo/app/standards_file.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+
+// The shipped wage standard, read once before the first input.
+[[maybe_unused]] static const bool kelvo_standard_installed = [] {
+    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    return true;
+}();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvo;

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include <filesystem>
+
 #include "kelvo/app/model.h"
+#include "kelvo/app/standards_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_common.h"
@@ -47,6 +50,12 @@ void fill_section(std::string_view bytes, Fill fill) {
 }
 
 }  // namespace
+
+// The shipped wage standard, read once before the first input.
+[[maybe_unused]] static const bool kelvo_standard_installed = [] {
+    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    return true;
+}();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+
 #include "kelvo/app/model.h"
+#include "kelvo/app/standards_file.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/package.h"
@@ -44,6 +47,12 @@ const kelvo::exports::package::Package& form() {
 }
 
 }  // namespace
+
+// The shipped wage standard, read once before the first input.
+[[maybe_unused]] static const bool kelvo_standard_installed = [] {
+    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    return true;
+}();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path dir = [] {

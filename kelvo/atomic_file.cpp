@@ -7,11 +7,13 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,15 +36,28 @@ std::atomic<long long> fault_after{-1};
 std::atomic<int> fault_error{0};
 
 [[noreturn]] void fail(const std::string& what, const fs::path& p, int err) {
-    throw fs::filesystem_error(what, p, std::error_code(err, std::system_category()));
+    throw FileError(what, p, std::error_code(err, std::system_category()));
 }
+
+// The C library's errno values, which are not the system's codes on Windows.
+[[noreturn]] void fail_errno(const std::string& what, const fs::path& p, int err) {
+    throw FileError(what, p, std::error_code(err, std::generic_category()));
+}
+
+std::string utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// The permission bits a replaced file had, to give them to its successor.
+using Mode = std::optional<unsigned>;
 
 #ifdef _WIN32
 
 constexpr int kExists = ERROR_FILE_EXISTS;
 
 // Creates the file exclusively, writes, flushes to the device; returns 0 or an error code.
-int write_new(const fs::path& p, std::string_view bytes) {
+int write_new(const fs::path& p, std::string_view bytes, Mode) {
     HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
     int err = 0;
@@ -59,6 +74,8 @@ int write_new(const fs::path& p, std::string_view bytes) {
     return err;
 }
 
+Mode mode_of(const fs::path&) { return std::nullopt; }
+
 int replace(const fs::path& from, const fs::path& to) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     return static_cast<int>(GetLastError());
@@ -68,12 +85,21 @@ int replace(const fs::path& from, const fs::path& to) {
 
 constexpr int kExists = EEXIST;
 
-int write_new(const fs::path& p, std::string_view bytes) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+Mode mode_of(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<unsigned>(st.st_mode & 07777);
+}
+
+// A new file gets what the umask leaves of 0666, as any program's new file does; a
+// replacement is private until it carries the old file's bits.
+int write_new(const fs::path& p, std::string_view bytes, Mode mode) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0) return errno;
     int err = 0;
+    if (mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) err = errno;
     size_t done = 0;
-    while (done < bytes.size()) {
+    while (!err && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -93,8 +119,89 @@ int replace(const fs::path& from, const fs::path& to) { return ::rename(from.c_s
 
 }  // namespace
 
-void write_file_atomically(const fs::path& target, std::string_view bytes) {
+std::string reason_text(const std::error_code& ec) {
+#ifdef _WIN32
+    if (ec.category() == std::system_category()) switch (ec.value()) {
+            case ERROR_SHARING_VIOLATION:
+            case ERROR_LOCK_VIOLATION:
+            case ERROR_USER_MAPPED_FILE: return "다른 프로그램이 사용 중";
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND: return "없음";
+            case ERROR_ACCESS_DENIED: return "권한이 없음";
+            case ERROR_DISK_FULL:
+            case ERROR_HANDLE_DISK_FULL: return "디스크 공간 부족";
+            case ERROR_WRITE_PROTECT: return "쓰기가 금지된 저장장치";
+            case ERROR_FILENAME_EXCED_RANGE: return "이름이 너무 김";
+            case ERROR_INVALID_NAME: return "쓸 수 없는 이름";
+            default: break;
+        }
+#endif
+    struct Reason {
+        std::errc code;
+        const char* text;
+    };
+    static const Reason reasons[] = {
+        {std::errc::no_such_file_or_directory, "없음"},
+        {std::errc::permission_denied, "권한이 없음"},
+        {std::errc::operation_not_permitted, "권한이 없음"},
+        {std::errc::no_space_on_device, "디스크 공간 부족"},
+        {std::errc::file_too_large, "파일이 너무 큼"},
+        {std::errc::is_a_directory, "폴더임"},
+        {std::errc::not_a_directory, "경로 중간이 폴더가 아님"},
+        {std::errc::directory_not_empty, "폴더임"},
+        {std::errc::text_file_busy, "다른 프로그램이 사용 중"},
+        {std::errc::device_or_resource_busy, "다른 프로그램이 사용 중"},
+        {std::errc::read_only_file_system, "읽기 전용 저장장치"},
+        {std::errc::filename_too_long, "이름이 너무 김"},
+        {std::errc::file_exists, "이미 있음"},
+        {std::errc::too_many_symbolic_link_levels, "바로가기 연결이 너무 많음"},
+        {std::errc::too_many_files_open, "열린 파일이 너무 많음"},
+        {std::errc::not_enough_memory, "메모리 부족"},
+        {std::errc::cross_device_link, "다른 저장장치"},
+        {std::errc::io_error, "입출력 오류"},
+        {std::errc::invalid_argument, "쓸 수 없는 이름"},
+    };
+    for (const auto& r : reasons)
+        if (ec == r.code) return r.text;
+    return "시스템 오류 " + std::to_string(ec.value());
+}
+
+FileError::FileError(const std::string& action, const fs::path& path, std::error_code ec)
+    : fs::filesystem_error(action, path, ec), message_(utf8(path) + ": " + action + " (" + reason_text(ec) + ")") {}
+
+void create_folders(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw FileError("폴더를 만들 수 없습니다", folder, ec);
+}
+
+fs::path link_destination(const fs::path& path) {
+    fs::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+    auto spelled = [](const fs::path& p) {
+        std::error_code e;
+        fs::path w = fs::weakly_canonical(p, e);
+        return e ? fs::absolute(p, e).lexically_normal() : w;
+    };
+    return spelled(a) == spelled(b);
+}
+
+void write_file_atomically(const fs::path& target_path, std::string_view bytes) {
+    const fs::path target = link_destination(target_path);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const Mode mode = mode_of(target);
     fs::path temp;
     int err = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -103,9 +210,9 @@ void write_file_atomically(const fs::path& target, std::string_view bytes) {
         temp = folder / (fs::path(".").native() + name.native());
         const long long limit = fault_after.load();
         if (limit < 0) {
-            err = write_new(temp, bytes);
+            err = write_new(temp, bytes, mode);
         } else {
-            err = write_new(temp, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(limit))));
+            err = write_new(temp, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(limit))), mode);
             if (!err) err = fault_error.load();
         }
         if (err != kExists) break;
@@ -113,14 +220,63 @@ void write_file_atomically(const fs::path& target, std::string_view bytes) {
     if (err) {
         std::error_code ignored;
         if (err != kExists) fs::remove(temp, ignored);
-        fail("저장하지 못했습니다", target, err);
+        fail("저장하지 못했습니다", target_path, err);
     }
     err = replace(temp, target);
     if (err) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        fail("저장하지 못했습니다", target, err);
+        fail("저장하지 못했습니다", target_path, err);
     }
+}
+
+void move_all_or_none(const std::vector<std::pair<fs::path, fs::path>>& moves) {
+    struct Step {
+        fs::path from, to, backup;  // backup: empty when the target did not exist
+        bool done = false;
+    };
+    std::vector<Step> steps;
+    for (const auto& [from, to] : moves) steps.push_back({from, link_destination(to), {}});
+    auto undo = [&] {
+        std::error_code ignored;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if (it->done) {
+                if (it->backup.empty()) fs::remove(it->to, ignored);
+                else replace(it->backup, it->to);
+            } else {
+                fs::remove(it->from, ignored);
+                if (!it->backup.empty()) fs::remove(it->backup, ignored);
+            }
+        }
+    };
+    // A second name for every old file, so that it can come back after its name was reused.
+    for (Step& s : steps) {
+        std::error_code ec;
+        if (!fs::is_regular_file(s.to, ec)) continue;
+        fs::path backup = s.to.parent_path() / (fs::path(".").native() + s.to.filename().native() +
+                                                 fs::path("." + random_part() + ".old").native());
+        fs::create_hard_link(s.to, backup, ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(s.to, backup, ec);
+        }
+        if (ec) {
+            undo();
+            throw FileError("저장하지 못했습니다", s.to, ec);
+        }
+        s.backup = backup;
+        if (const Mode mode = mode_of(s.to)) fs::permissions(s.from, static_cast<fs::perms>(*mode), ec);
+    }
+    for (Step& s : steps) {
+        if (const int err = replace(s.from, s.to)) {
+            undo();
+            fail("저장하지 못했습니다", s.to, err);
+        }
+        s.done = true;
+    }
+    std::error_code ignored;
+    for (const Step& s : steps)
+        if (!s.backup.empty()) fs::remove(s.backup, ignored);
 }
 
 namespace fault_injection {
@@ -134,12 +290,12 @@ void fail_writes_after(std::optional<std::size_t> after_bytes, int error) {
 
 std::string read_file(const fs::path& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) fail("파일을 열 수 없습니다", path, EISDIR);
+    if (fs::is_directory(path, ec)) fail_errno("파일을 열 수 없습니다", path, EISDIR);
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) fail("파일을 열 수 없습니다", path, errno ? errno : ENOENT);
+    if (!in) fail_errno("파일을 열 수 없습니다", path, errno ? errno : ENOENT);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail("파일을 읽을 수 없습니다", path, errno ? errno : EIO);
+    if (in.bad()) fail_errno("파일을 읽을 수 없습니다", path, errno ? errno : EIO);
     return data;
 }
 

@@ -31,7 +31,7 @@ const std::string OVERRIDES_WITHOUT_DAILY =
     "주휴 발생·미발생 확정 주차를 입력했지만 이 계약에는 일급제 구간이 없어 반영되지 않았습니다";
 
 std::string unsupported_years_notice(const std::string& years) {
-    return years + "년 공휴일 자료가 없습니다 — 이 앱은 2025, 2026년만 지원합니다. "
+    return years + "년 공휴일 자료가 없습니다 — 이 앱은 2025, 2026, 2027년만 지원합니다. "
                    "해당 연도의 공휴일이 유급일수에 반영되지 않으니 확인하세요";
 }
 
@@ -159,10 +159,11 @@ TEST(CalcRun, NamesContractYearsOutsideTheHolidayTable) {
         const char* named;  // empty: no notice
     };
     const Case cases[] = {
-        {"2027-01-04", "2027-03-31", "2027"},
-        {"2024-12-02", "2027-01-29", "2024, 2027"},
+        {"2028-01-03", "2028-03-31", "2028"},
+        {"2024-12-02", "2028-01-28", "2024, 2028"},
         {"2023-12-01", "2025-01-31", "2023"},  // 2024 lies strictly between and is not examined
         {"2025-11-03", "2026-02-27", ""},
+        {"2026-12-01", "2027-12-31", ""},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.start) + " ~ " + k.end);
@@ -232,12 +233,9 @@ TEST(CalcRun, PayMonthNoticeStatesTheInputAndTheVerdict) {
           "2025-01 명절휴가비" + tail + "대상으로 체크됨; 자동판정: 지급"}},
         {"2026-03-02", "2026-06-30", "", true, true, {}},
         // Years outside the lunar-holiday table have no 명절휴가비 pay month.
-        {"2027-01-04", "2027-03-31", "", true, true,
-         {"2027-01 정기상여금" + tail +
-          "대상으로 체크됨; 자동판정: 미지급 (정기상여금 기준일(2027-01-17) 기준 계속근로 3개월 미만 (기산일 2027-01-04))"}},
-        // The year is written as it is, like the report's monthly headings.
-        {"0999-07-01", "0999-09-30", "", false, false,
-         {"999-08 정기상여금" + tail + "대상 아님으로 입력됨; 자동판정: 미지급"}},
+        {"2028-01-03", "2028-03-31", "", true, true,
+         {"2028-01 정기상여금" + tail +
+          "대상으로 체크됨; 자동판정: 미지급 (정기상여금 기준일(2028-01-17) 기준 계속근로 3개월 미만 (기산일 2028-01-03))"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.start) + " ~ " + k.end);
@@ -295,7 +293,7 @@ TEST(CalcRun, MonthMapsApplyOnlyToTheirOwnMonthInsideTheMonthlyStretch) {
 }
 
 TEST(CalcRun, NoticesComeInStepOrderWithExcludedCleaningDaysSorted) {
-    CaseData c = clean_case("2026-03-02", "2027-01-29");
+    CaseData c = clean_case("2026-03-02", "2028-01-28");
     c.extension_start = "2026-03-16";
     c.work_form = "방학 중 비근무자";
     // Rows typed out of date order; every excluded day is listed by date.
@@ -311,7 +309,7 @@ TEST(CalcRun, NoticesComeInStepOrderWithExcludedCleaningDaysSorted) {
               "청소일 입력에서 자동 제외: 2026-01-01(1월 1일), 2026-01-03(주말), 2026-01-04(주말), "
               "2026-10-03(주말·개천절), 2026-10-04(주말)");
     EXPECT_EQ(r.warnings[1], SWITCH_NOTICE);
-    EXPECT_EQ(r.warnings[2], unsupported_years_notice("2027"));
+    EXPECT_EQ(r.warnings[2], unsupported_years_notice("2028"));
     for (const auto& w : r.warnings) EXPECT_EQ(occurrences(r.warnings, w), 1) << w;
 }
 

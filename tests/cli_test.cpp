@@ -64,7 +64,8 @@ protected:
     }
 
     Outcome kelvo(const std::vector<std::string>& args) {
-        std::string command = shell_quoted(CLI);
+        // Bounded, so that a hang fails the test instead of stalling the run (status 124).
+        std::string command = "timeout 20 " + shell_quoted(CLI);
         for (const auto& a : args) command += " " + shell_quoted(a);
         const fs::path err_path = dir_ / "stderr.txt";
         command += " 2>" + shell_quoted(err_path.string());
@@ -113,7 +114,8 @@ TEST_F(CliTest, VersionAndHelp) {
 
     const Outcome h = kelvo({"--help"});
     EXPECT_EQ(h.status, 0);
-    EXPECT_EQ(h.out.rfind("usage: kelvo", 0), 0u) << h.out;
+    EXPECT_EQ(h.out.rfind("사용법: kelvo <명령> CASE.json [인수]\n", 0), 0u) << h.out;
+    EXPECT_NE(h.out.find("  export-hr CASE.json 폴더 "), std::string::npos) << h.out;
 }
 
 TEST_F(CliTest, ReportOfACleanCaseEndsWithOneLineFeed) {
@@ -216,6 +218,47 @@ TEST_F(CliTest, UnreadableCaseFileExitsWithTwo) {
             EXPECT_FALSE(o.err.empty());
         }
     }
+    EXPECT_EQ(kelvo({"report", missing}).err, missing + ": 저장파일을 읽을 수 없습니다 (없음)\n");
+    EXPECT_EQ(kelvo({"check", dir_.string()}).err, dir_.string() + ": 저장파일을 읽을 수 없습니다 (폴더임)\n");
+}
+
+TEST_F(CliTest, AMalformedDateArgumentIsBlamedNotTheCaseFile) {
+    const Outcome o = kelvo({"suggest", example("part-time-cook-across-march"), "2026-02-30"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "기준일 인수: 달력에 없는 날짜입니다: '2026-02-30'\n");
+}
+
+// However the output is spelled, a document is never written over the case file.
+TEST_F(CliTest, AnExportOntoItsOwnCaseFileIsRefused) {
+    const std::string original = read_text(example("daily-substitute-3weeks"));
+    const std::string path = write_case(original);
+    fs::create_symlink(dir_ / "case.json", dir_ / "link.xlsx");
+    const std::string spellings[] = {path, (dir_ / "." / "case.json").string(), (dir_ / "link.xlsx").string()};
+    for (const char* command : {"export-xlsx", "export-worklog", "export-contract"})
+        for (const auto& output : spellings) {
+            SCOPED_TRACE(std::string(command) + " " + output);
+            const Outcome o = kelvo({command, path, output});
+            EXPECT_EQ(o.status, 2);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(o.err, output + ": 저장파일 자신이므로 내보낼 수 없습니다 — 다른 파일 이름을 고르세요\n");
+            EXPECT_EQ(read_text(path), original);
+        }
+    const Outcome beside = kelvo({"export-xlsx", path, (dir_ / "case.xlsx").string()});
+    EXPECT_EQ(beside.status, 0) << beside.err;
+}
+
+// Bytes after a number that the JSON reader takes for the end of the text once made every
+// command reading the file run forever.
+TEST_F(CliTest, NulBytesInACaseFileAreRefusedPromptly) {
+    const std::string path = (SOURCE_DIR / "tests" / "fixtures" / "cases" / "number-then-nul-bytes.json").string();
+    for (const char* command : {"report", "check", "normalize"}) {
+        SCOPED_TRACE(command);
+        const Outcome o = kelvo({command, path});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("저장파일의 JSON 형식이 올바르지 않습니다 (1행 30열)"), std::string::npos) << o.err;
+    }
 }
 
 TEST_F(CliTest, WrongUsageExitsWithSixtyFour) {
@@ -234,7 +277,7 @@ TEST_F(CliTest, WrongUsageExitsWithSixtyFour) {
         const Outcome o = kelvo(args);
         EXPECT_EQ(o.status, 64);
         EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err.rfind("usage: kelvo", 0), 0u) << o.err;
+        EXPECT_EQ(o.err.rfind("사용법: kelvo", 0), 0u) << o.err;
     }
 }
 

@@ -128,7 +128,14 @@ TEST_F(FaultInjection, TargetIsAFolder) {
         fs::create_directory(target);
         write_bytes(target / "안의 파일.txt", OLD);
         SCOPED_TRACE(w.name);
-        EXPECT_ANY_THROW(w.write(example(), target));
+        try {
+            w.write(example(), target);
+            ADD_FAILURE() << "written over a folder";
+        } catch (const std::exception& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(target.string()), std::string::npos) << message;
+            EXPECT_NE(message.find("(폴더임)"), std::string::npos) << message;
+        }
         EXPECT_EQ(names(dir), std::set<std::string>{w.file});
         EXPECT_EQ(kelvo::read_file(target / "안의 파일.txt"), OLD);
         fs::remove_all(target);
@@ -149,7 +156,14 @@ TEST_F(FaultInjection, ReadOnlyFolder) {
     for (const Writer& w : writers()) all.insert(w.file);
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.name);
-        EXPECT_ANY_THROW(w.write(example(), dir / w.file));
+        try {
+            w.write(example(), dir / w.file);
+            ADD_FAILURE() << "written into a read-only folder";
+        } catch (const std::exception& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find((dir / w.file).string()), std::string::npos) << message;
+            EXPECT_NE(message.find(mounted ? "(읽기 전용 저장장치)" : "(권한이 없음)"), std::string::npos) << message;
+        }
         EXPECT_EQ(names(dir), all);
         EXPECT_EQ(kelvo::read_file(dir / w.file), OLD);
     }
@@ -171,6 +185,28 @@ TEST_F(FaultInjection, FullDisk) {
         fs::remove(dir / "filler");
         fs::remove(target);
     }
+}
+
+// A folder standing where the fourth document goes: none of the old documents changes and
+// no new one remains, whether the folder held the pack before or not.
+TEST_F(FaultInjection, HrPackIsWrittenWholeOrNotAtAll) {
+    const CaseData c = example();
+    const auto paths = ex::hwpx_hr::pack_paths(c, dir);
+    ASSERT_EQ(paths.size(), 6u);
+    fs::create_directory(paths[3]);
+    const std::string expected = paths[3].string() + ": 저장하지 못했습니다 (폴더임)";
+    try {
+        ex::hwpx_hr::write_pack(c, dir);
+        ADD_FAILURE() << "pack written over a folder";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+    EXPECT_EQ(names(dir), std::set<std::string>{paths[3].filename().string()});
+
+    for (size_t i : {0, 1, 2, 4, 5}) write_bytes(paths[i], OLD + std::to_string(i));
+    EXPECT_ANY_THROW(ex::hwpx_hr::write_pack(c, dir));
+    EXPECT_EQ(names(dir).size(), 6u);
+    for (size_t i : {0, 1, 2, 4, 5}) EXPECT_EQ(kelvo::read_file(paths[i]), OLD + std::to_string(i)) << paths[i];
 }
 
 TEST_F(FaultInjection, HrPackStoppedHalfWayKeepsTheFilesBefore) {

@@ -2,7 +2,10 @@
 //   xvfb-run -a -s '-screen 0 1400x1000x24' build/kelvo_screenshots build/screenshots examples/school-year-vacations.json
 // (run with QT_QPA_PLATFORM=xcb; the last step is shown after calculating). Then it runs
 // both exports into the folder and saves the window with each real message box shown
-// (export-xlsx.png, export-hwpx.png).
+// (export-xlsx.png, export-hwpx.png). Last it exports the HR documents once more, changes a
+// page and starts a new case, and saves a field that does not convert, to show the questions
+// and the field error (replace-question.png, unsaved-question.png, field-error.png). Use an
+// empty folder: documents already in it bring the replace question forward.
 #include <functional>
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include "kelvo/app/main.h"
+#include "kelvo/app/standards_file.h"
 
 using namespace kelvo::app::window;
 
@@ -35,6 +39,19 @@ public:
     void error(QWidget* parent, const QString& title, const QString& message) override {
         capture_box(parent);
         Dialogs::error(parent, title, message);
+    }
+    // Closing a question box cancels it; with nothing to capture the pages are discarded, so
+    // that quitting at the end asks nothing.
+    SaveChoice ask_save(QWidget* parent, const QString& title, const QString& message) override {
+        if (shot.isEmpty()) return SaveChoice::discard;
+        capture_box(parent);
+        SaveChoice choice = Dialogs::ask_save(parent, title, message);
+        shot.clear();
+        return choice;
+    }
+    bool confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept) override {
+        capture_box(parent);
+        return Dialogs::confirm(parent, title, message, accept);
     }
     QString shot;  // file name of the next capture
 
@@ -61,6 +78,7 @@ int main(int argc, char** argv) {
     // Qt's arguments are read from the wide command line on Windows (Korean folder names).
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) return 64;
+    if (!kelvo::app::standards_file::load_at_start().empty()) return 2;
     const QString folder = args[1];
     QDir().mkpath(folder);
     App window;
@@ -76,6 +94,18 @@ int main(int argc, char** argv) {
             window.on_export_xlsx();
             scripted->shot = "export-hwpx.png";
             window.on_export_hwpx();
+            scripted->shot = "replace-question.png";
+            window.on_export_hwpx();
+            window._nav_buttons[0]->click();
+            for (auto& [key, var] : window.tab_worker->vars)
+                if (key == "name") var->set_text(var->text() + QString::fromUtf8("(수정)"));
+            scripted->shot = "unsaved-question.png";
+            window.on_new();
+            for (auto& [key, var] : window.tab_contract->vars)
+                if (key == "daily_hours") var->set_text(QString::fromUtf8("8시간"));
+            scripted->shot = "field-error.png";
+            window.on_save();
+            scripted->shot.clear();
             app.quit();
             return;
         }

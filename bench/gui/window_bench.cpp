@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "kelvo/app/main.h"
+#include "kelvo/app/standards_file.h"
 
 using namespace kelvo::app::window;
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -176,6 +176,19 @@ std::vector<std::string> CaseData::problems() const {
     });
     if (!choices::contains(choices::PAY_GRADE_CHOICES, pay_grade_selection))
         out.emplace_back("기본급 유형은 직종 기준 자동, 1유형 또는 2유형이어야 합니다");
+    // Plausibility: a two-digit year or a far end would be paid at a wrong rate, or take
+    // time and memory in proportion to the typed period.
+    auto implausible_year = [](const std::string& text) {
+        try {
+            const auto d = parse_date(text);
+            return d && (year_of(*d) < 1900 || year_of(*d) > 2100);
+        } catch (const ValidationError&) {
+            return false;
+        }
+    };
+    if (implausible_year(start) || implausible_year(end))
+        out.emplace_back("계약기간은 1900년부터 2100년 사이의 날짜로 입력하세요");
+    if (std::isfinite(daily_hours) && daily_hours > 24) out.emplace_back("1일 소정근로시간은 24시간 이하로 입력하세요");
     return out;
 }
 

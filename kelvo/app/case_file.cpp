@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <vector>
 #include <variant>
 
@@ -138,48 +137,41 @@ std::int64_t legacy_whole(const std::string& member, const Json& v) {
     return static_cast<std::int64_t>(std::trunc(d));
 }
 
-// Integers beyond 64 bits kept apart while reading are written back with all their digits:
-// they travel through the JSON writer as texts marked with a tag that no text of the case
-// holds (checked by counting), and are then replaced by the digits.
-std::string digits_tag(std::uint64_t nonce) { return "\x01kelvo-digits-" + std::to_string(nonce) + ":"; }
+std::string scalar(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-Json plain(const Json& v, const std::string& tag, size_t& count) {
+// The layout of dump(2), written here so that integers beyond 64 bits kept apart while
+// reading (binary values holding their digits) are written back with all their digits.
+void write_json(const Json& v, size_t indent, std::string& out) {
     if (v.is_binary()) {
-        ++count;
-        return tag + std::string(v.get_binary().begin(), v.get_binary().end());
+        out.append(v.get_binary().begin(), v.get_binary().end());
+        return;
     }
-    if (v.is_object()) {
-        Json out = Json::object();
-        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = plain(it.value(), tag, count);
-        return out;
+    if (!v.is_structured() || v.empty()) {
+        out += v.is_object() ? "{}" : v.is_array() ? "[]" : scalar(v);
+        return;
     }
-    if (v.is_array()) {
-        Json out = Json::array();
-        for (const auto& e : v) out.push_back(plain(e, tag, count));
-        return out;
+    const bool object = v.is_object();
+    out += object ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out.append(indent + 2, ' ');
+        if (object) {
+            out += scalar(Json(it.key()));
+            out += ": ";
+        }
+        write_json(it.value(), indent + 2, out);
     }
-    return v;
+    out += '\n';
+    out.append(indent, ' ');
+    out += object ? '}' : ']';
 }
 
-std::string dump(const Json& v) { return v.dump(2, ' ', false, Json::error_handler_t::replace); }
-
 std::string dump_with_big_integers(const Json& doc) {
-    std::random_device seed;
-    for (std::uint64_t nonce = (std::uint64_t{seed()} << 32) | seed();; ++nonce) {
-        size_t count = 0;
-        std::string out = dump(plain(doc, digits_tag(nonce), count));
-        if (count == 0) return out;
-        const std::string written = "\"\\u0001kelvo-digits-" + std::to_string(nonce) + ":";
-        std::vector<size_t> at;
-        for (size_t i = out.find(written); i != std::string::npos; i = out.find(written, i + 1)) at.push_back(i);
-        if (at.size() != count) continue;  // a text of the case holds this tag: take another
-        for (auto i = at.rbegin(); i != at.rend(); ++i) {
-            const size_t begin = *i + written.size();
-            const size_t close = out.find('"', begin);
-            out.replace(*i, close + 1 - *i, out.substr(begin, close - begin));
-        }
-        return out;
-    }
+    std::string out;
+    write_json(doc, 0, out);
+    return out;
 }
 
 }  // namespace
@@ -358,7 +350,7 @@ CaseData CaseData::load(const std::filesystem::path& path) {
     try {
         bytes = read_file(path);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw ValidationError("저장파일을 읽을 수 없습니다: " + e.code().message());
+        throw ValidationError("저장파일을 읽을 수 없습니다 (" + reason_text(e.code()) + ")");
     }
     return from_dict(parse_case_json(bytes));
 }

@@ -175,20 +175,50 @@ std::vector<Period> CaseData::vacation_periods() const {
     return calendar_periods("방학기간");
 }
 
+namespace {
+
+// The typed cleaning periods cut to the days that can matter, so that the work follows the
+// contract and not what was typed ("0001-01-01 ~ 9999-12-31"). Without a readable contract
+// nothing is cut. `lead` keeps days before the start: a run of cleaning days before the
+// contract can still carry a weekly holiday of its first week into the opening of school, and
+// a year holds workdays enough to break any such run.
+constexpr int CLEANING_LEAD_DAYS = 366;
+
+std::vector<Period> clipped(std::vector<Period> periods, const std::string& start, const std::string& end, int lead) {
+    std::optional<Date> first, last;
+    try {
+        first = parse_date(start);
+        last = parse_date(end);
+    } catch (const ValidationError&) {
+        return periods;
+    }
+    if (!first || !last) return periods;
+    const Date lo = add_days(*first, -lead);
+    std::vector<Period> out;
+    for (const auto& [a, b] : periods) {
+        const Date from = std::max(a, lo), to = std::min(b, *last);
+        if (from <= to) out.emplace_back(from, to);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::set<Date> CaseData::cleaning_days() const {
     std::set<Date> out;
     if (work_form != "방학 중 비근무자") return out;
-    for (const auto& [first, last] : calendar_periods("청소일"))
+    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, CLEANING_LEAD_DAYS))
         for (Date d = first; d <= last; d = add_days(d, 1))
             if (rules::workdays::weekday_index(d) < 5 && !rules::holidays::public_holiday(d)) out.insert(d);
     return out;
 }
 
+// Cut like the cleaning days, so that together they still cover the (cut) rows exactly.
 std::vector<std::pair<Date, std::string>> CaseData::excluded_cleaning_days() const {
     std::vector<std::pair<Date, std::string>> out;
     if (work_form != "방학 중 비근무자") return out;
     std::set<Date> seen;
-    for (const auto& [first, last] : calendar_periods("청소일"))
+    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, CLEANING_LEAD_DAYS))
         for (Date d = first; d <= last; d = add_days(d, 1)) {
             std::vector<std::string> reasons;
             if (rules::workdays::weekday_index(d) >= 5) reasons.emplace_back("주말");

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <utility>
 #include <string>
 #include <vector>
@@ -39,16 +38,25 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-// Numbers too large for a double make the JSON reader stop. Such a token is rewritten into a
-// tagged string before parsing and turned back into a number-like value while building:
-// an integer keeps its digits, any other number becomes infinite. The tags carry a number
-// that no text of the file starts with (checked by counting), so no text is taken for one.
-struct Tags {
-    std::string big, inf;  // as read, with the control character itself
-    explicit Tags(std::uint64_t nonce)
-        : big("\x01kelvo-big-" + std::to_string(nonce) + ":"), inf("\x01kelvo-inf-" + std::to_string(nonce) + ":") {}
-    static std::string written(const std::string& tag) { return "\\u0001" + tag.substr(1); }
-};
+// Where a byte position lies, as line and column (in characters).
+std::string where(std::string_view text, std::size_t position) {
+    size_t end = std::min(position, text.size());
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < end; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            col = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++col;
+        }
+    }
+    return std::to_string(line) + "행 " + std::to_string(col) + "열";
+}
+
+[[noreturn]] void malformed(std::string_view text, std::size_t position) {
+    throw ValidationError("저장파일의 JSON 형식이 올바르지 않습니다 (" + where(text, position) + ")");
+}
 
 bool integer_lexeme(std::string_view s) {
     for (char c : s)
@@ -56,54 +64,81 @@ bool integer_lexeme(std::string_view s) {
     return true;
 }
 
-// The text with every huge number tagged, and how many there were (none: the text is not copied).
-std::pair<std::string, size_t> tag_huge_numbers(std::string_view text, const Tags& tags) {
-    std::string out;
-    bool in_string = false;
-    size_t changed = 0;
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool json_number(std::string_view s) {
     size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
+    auto digits = [&] {
+        size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i < s.size() && s[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return false;
+    }
+    if (i < s.size() && s[i] == '.' && (++i, !digits())) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
+
+// Numbers too large for a double make the JSON reader stop. One pass over the text finds them
+// and writes "0" in their place; the reader then sees every number in the same order, so the
+// n-th number it reports is known to be huge or not. A huge integer keeps its digits, any
+// other huge number becomes infinite.
+struct Huge {
+    size_t index;  // among all numbers of the text
+    std::string lexeme;
+};
+
+struct Scan {
+    std::string text;  // with huge numbers replaced (empty when there were none)
+    std::vector<Huge> huge;
+    size_t numbers = 0;
+};
+
+Scan scan_numbers(std::string_view text) {
+    Scan scan;
+    bool in_string = false;
+    size_t copied = 0;  // text before this position is in scan.text already
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
         if (in_string) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size()) {
-                out += text[++i];
-            } else if (c == '"') {
-                in_string = false;
-            }
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
             ++i;
             continue;
         }
         if (c == '"') {
             in_string = true;
-            out += c;
             ++i;
             continue;
         }
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            size_t j = i + 1;
-            while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' ||
-                                       text[j] == 'e' || text[j] == 'E' || text[j] == '+' || text[j] == '-'))
-                ++j;
-            std::string token(text.substr(i, j - i));
-            double v = std::strtod(token.c_str(), nullptr);
-            if (!std::isfinite(v)) {
-                out += '"';
-                out += Tags::written(integer_lexeme(token) ? tags.big : tags.inf);
-                out += token;
-                out += '"';
-                ++changed;
-            } else {
-                out += token;
-            }
-            i = j;
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            ++i;
             continue;
         }
-        out += c;
-        ++i;
+        size_t j = i + 1;
+        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' ||
+                                   text[j] == 'e' || text[j] == 'E' || text[j] == '+' || text[j] == '-'))
+            ++j;
+        const std::string token(text.substr(i, j - i));
+        if (json_number(token) && !std::isfinite(std::strtod(token.c_str(), nullptr))) {
+            scan.text.append(text.substr(copied, i - copied));
+            scan.text += '0';
+            copied = j;
+            scan.huge.push_back({scan.numbers, token});
+        }
+        ++scan.numbers;
+        i = j;
     }
-    if (changed == 0) out.clear();
-    return {std::move(out), changed};
+    if (!scan.huge.empty()) scan.text.append(text.substr(copied));
+    return scan;
 }
 
 class Builder {
@@ -114,31 +149,20 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    Builder(std::string_view text, const Tags* tags) : text_(text), tags_(tags) {}
+    Builder(std::string_view text, const std::vector<Huge>& huge) : text_(text), huge_(huge) {}
     Json root;
-    size_t tagged = 0;  // strings read as tagged numbers
+    size_t numbers = 0;  // numbers read so far
 
     bool null() { return put(nullptr); }
     bool boolean(bool v) { return put(v); }
-    bool number_integer(number_integer_t v) { return put(v); }
-    bool number_unsigned(number_unsigned_t v) { return put(v); }
+    bool number_integer(number_integer_t v) { return huge() || put(v); }
+    bool number_unsigned(number_unsigned_t v) { return huge() || put(v); }
     bool number_float(number_float_t v, const string_t& lexeme) {
-        if (integer_lexeme(lexeme)) return put(Json::binary(binary_t::container_type(lexeme.begin(), lexeme.end())));
+        if (huge()) return true;
+        if (integer_lexeme(lexeme)) return put(digits(lexeme));
         return put(v);
     }
-    bool string(string_t& v) {
-        if (tags_ && v.rfind(tags_->big, 0) == 0) {
-            ++tagged;
-            std::string digits = v.substr(tags_->big.size());
-            return put(Json::binary(binary_t::container_type(digits.begin(), digits.end())));
-        }
-        if (tags_ && v.rfind(tags_->inf, 0) == 0) {
-            ++tagged;
-            const bool negative = v.size() > tags_->inf.size() && v[tags_->inf.size()] == '-';
-            return put(negative ? -HUGE_VAL : HUGE_VAL);
-        }
-        return put(std::move(v));
-    }
+    bool string(string_t& v) { return put(std::move(v)); }
     bool binary(binary_t& v) { return put(Json::binary(v)); }
     bool start_object(std::size_t) { return open(Json::object()); }
     bool key(string_t& k) {
@@ -156,12 +180,25 @@ public:
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
         if (ex.id == 406) throw ValidationError("저장파일의 숫자가 너무 큽니다: " + token);
-        throw ValidationError("저장파일의 JSON 형식이 올바르지 않습니다 (" + where(position) + ")");
+        malformed(text_, position);
     }
 
 private:
     std::string_view text_;
-    const Tags* tags_;
+    const std::vector<Huge>& huge_;
+    size_t next_huge_ = 0;
+
+    static Json digits(const std::string& lexeme) {
+        return Json::binary(binary_t::container_type(lexeme.begin(), lexeme.end()));
+    }
+    // Puts the value found in the text when the number now read stands for a huge one.
+    bool huge() {
+        const size_t index = numbers++;
+        if (next_huge_ == huge_.size() || huge_[next_huge_].index != index) return false;
+        const std::string& lexeme = huge_[next_huge_++].lexeme;
+        if (integer_lexeme(lexeme)) return put(digits(lexeme));
+        return put(lexeme[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+    }
     std::vector<Json*> stack_;
     Json* element_ = nullptr;
 
@@ -187,21 +224,6 @@ private:
         stack_.push_back(place(std::move(container)));
         return true;
     }
-    // Line and column (in characters) of a byte position.
-    std::string where(std::size_t position) const {
-        size_t end = std::min(position, text_.size());
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < end; ++i) {
-            unsigned char c = static_cast<unsigned char>(text_[i]);
-            if (c == '\n') {
-                ++line;
-                col = 1;
-            } else if ((c & 0xC0) != 0x80) {
-                ++col;
-            }
-        }
-        return std::to_string(line) + "행 " + std::to_string(col) + "열";
-    }
 };
 
 }  // namespace
@@ -209,16 +231,14 @@ private:
 Json parse_case_json(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (!valid_utf8(text)) throw ValidationError("저장파일이 UTF-8 텍스트가 아닙니다");
-    std::random_device seed;
-    for (std::uint64_t nonce = (std::uint64_t{seed()} << 32) | seed();; ++nonce) {
-        const Tags tags(nonce);
-        const auto [tagged, count] = tag_huge_numbers(text, tags);
-        const std::string_view source = count == 0 ? text : std::string_view(tagged);
-        Builder builder(source, count == 0 ? nullptr : &tags);
-        Json::sax_parse(source, &builder);
-        if (builder.tagged == count) return std::move(builder.root);
-        // A text of the file starts with this tag: take another.
-    }
+    // The JSON reader takes a NUL byte for the end of the text; JSON allows none anywhere.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) malformed(text, nul + 1);
+    const Scan scan = scan_numbers(text);
+    const std::string_view source = scan.huge.empty() ? text : std::string_view(scan.text);
+    Builder builder(source, scan.huge);
+    Json::sax_parse(source, &builder);
+    if (builder.numbers != scan.numbers) malformed(text, text.size());
+    return std::move(builder.root);
 }
 
 }  // namespace kelvo::app::model

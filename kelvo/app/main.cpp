@@ -2,6 +2,7 @@
 #include "kelvo/app/main.h"
 
 #include "kelvo/export/data_dir.h"
+#include "kelvo/app/standards_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,6 +164,7 @@ App::App() : dialogs_(std::make_unique<Dialogs>()) {
     _build_shell();
     _apply_minimum_size();
     _load_into_widgets(case_);
+    _mark_pages_saved();
 }
 
 App::~App() {
@@ -280,6 +282,7 @@ QWidget* App::_build_nav() {
     v->addStretch(1);
     auto* version = new QLabel("v" + QString::fromUtf8(model::APP_VERSION.data(), model::APP_VERSION.size()), nav);
     version->setObjectName("version");
+    version->setToolTip(qs("임금 기준 파일\n" + standards_file::describe(standards_file::in_use())));
     version->setContentsMargins(18, 0, 18, 18);
     v->addWidget(version);
     return nav;
@@ -308,7 +311,7 @@ QWidget* App::_build_toolbar() {
     auto* h = new QHBoxLayout(toolbar);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    auto add = [&](const char* text, void (App::*command)()) {
+    auto add = [&](const char* text, auto command) {
         auto* b = new QPushButton(QString::fromUtf8(text), toolbar);
         b->setObjectName("secondary");
         QObject::connect(b, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
@@ -393,6 +396,11 @@ void App::_show(const QString& text) {
 }
 
 void App::closeEvent(QCloseEvent* e) {
+    if (!_may_discard_changes()) {
+        e->ignore();
+        return;
+    }
+    _mark_pages_saved();  // discarded: a second close request (as when the program quits) asks nothing
     if (registered_font_) {
         QFontDatabase::removeApplicationFont(*registered_font_);
         registered_font_.reset();
@@ -403,6 +411,10 @@ void App::closeEvent(QCloseEvent* e) {
 int run(int argc, char** argv) {
     enable_windows_dpi_awareness();
     QApplication app(argc, argv);
+    if (const std::string& fault = standards_file::load_at_start(); !fault.empty()) {
+        Dialogs().error(nullptr, "임금 기준 파일 오류", qs(fault + "\n\n계산할 수 없어 프로그램을 닫습니다."));
+        return 2;
+    }
     App window;
     window.show();
     return app.exec();

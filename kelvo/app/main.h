@@ -88,6 +88,8 @@ WindowSizes window_sizes(int screen_width, int screen_height, int toolbar_width)
 
 
 // ---- dialogs: one small seam so tests can answer them -------------------------
+enum class SaveChoice { save, discard, cancel };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -98,6 +100,10 @@ public:
     virtual void error(QWidget* parent, const QString& title, const QString& message);
     virtual void info(QWidget* parent, const QString& title, const QString& message);
     virtual void warning(QWidget* parent, const QString& title, const QString& message);
+    // "저장" / "저장 안 함" / "취소"; closing the box cancels.
+    virtual SaveChoice ask_save(QWidget* parent, const QString& title, const QString& message);
+    // `accept` or "취소"; closing the box cancels.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept);
 };
 
 std::filesystem::path to_path(const QString& s);
@@ -153,13 +159,22 @@ public:
     void on_autofill_amounts();
     void on_new();
     void on_open();
-    void on_save();
-    void on_save_as();
+    // Both tell whether the case was written.
+    bool on_save();
+    bool on_save_as();
     void on_calculate();
     void on_show_week_numbers();
     void on_export_xlsx();
     void on_export_hwpx();
     bool _save_to(const std::filesystem::path& target);
+    // Whether the pages differ from what was last loaded or saved.
+    bool _pages_changed() const;
+    // Asks whether to save changed pages before they are discarded; false when the user
+    // cancels or the save fails.
+    bool _may_discard_changes();
+    // Asks before the HR pack replaces any of its documents in `folder`; false when declined.
+    // Refuses a worker's name that cannot make a file name (the pack's own message).
+    bool _may_replace_pack(const model::CaseData& c, const std::filesystem::path& folder);
     // Collects the pages and calculates; a failure is shown (collection under "입력 오류",
     // calculation under `failure_title`) and gives nothing.
     std::optional<std::pair<model::CaseData, calc::CaseResult>> _collect_and_run(const QString& failure_title);
@@ -193,6 +208,14 @@ private:
     widgets::Form* _tab_wage();
     QWidget* _tab_result();
     void set_title_file(const std::optional<std::filesystem::path>& p);
+    // The pages as one map of raw values, as the case is collected from them.
+    model::Json _raw_from_widgets() const;
+    void _mark_pages_saved() { saved_pages_ = _raw_from_widgets(); }
+    // The collected case, or nothing after an error box titled `title` that names the
+    // field at fault by its label, with that field shown and focused.
+    std::optional<model::CaseData> _collect_or_explain(const QString& title);
+
+    model::Json saved_pages_;
 };
 
 int run(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include "kelvo/app/main.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
 #include "kelvo/rules/monthly.h"
@@ -16,6 +17,9 @@ namespace {
 using model::Json;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The wage page's amount fields are keyed by this prefix and the allowance name.
+constexpr std::string_view AMOUNT_KEY = "amount_";
 
 const QString FILE_FILTER = QString::fromUtf8("교육공무직 채용·임금 서식 (*.json)");
 const QString ALL_FILES = QString::fromUtf8("모든 파일 (*.*)");
@@ -65,7 +69,7 @@ void App::_load_into_widgets(const model::CaseData& c) {
     }
 }
 
-model::CaseData App::_collect_from_widgets() const {
+Json App::_raw_from_widgets() const {
     Json raw = Json::object();
     for (auto* form : _all_forms())
         for (const auto& [key, var] : form->vars) {
@@ -87,7 +91,63 @@ model::CaseData App::_collect_from_widgets() const {
         rows.push_back(Json{{"kind", cell(0)}, {"start", cell(1)}, {"end", cell(2)}});
     }
     raw["school_calendar"] = rows;
-    return model::CaseData::from_form(raw);
+    return raw;
+}
+
+model::CaseData App::_collect_from_widgets() const { return model::CaseData::from_form(_raw_from_widgets()); }
+
+std::optional<model::CaseData> App::_collect_or_explain(const QString& title) {
+    const Json raw = _raw_from_widgets();
+    std::string message;
+    try {
+        return model::CaseData::from_form(raw);
+    } catch (const ValidationError& e) {
+        message = e.what();
+    }
+    // The input at fault is the one whose value, converted on its own, fails the same way:
+    // the case model stays the only judge of what a value must be.
+    auto fails_alone = [&](const Json& single) {
+        try {
+            model::CaseData::from_form(single);
+            return false;
+        } catch (const ValidationError& e) {
+            return message == e.what();
+        }
+    };
+    widgets::Form* page = nullptr;
+    widgets::VarPtr field;
+    std::string field_key;
+    for (auto* form : _all_forms()) {
+        for (const auto& [key, var] : form->vars) {
+            Json single = Json::object();
+            if (key.rfind(AMOUNT_KEY, 0) == 0) {
+                const std::string name = key.substr(AMOUNT_KEY.size());
+                single["amounts"] = Json{{name, raw["amounts"].value(name, "")}};
+            } else {
+                single[key] = raw[key];
+            }
+            if (fails_alone(single)) {
+                page = form;
+                field = var;
+                field_key = key;
+                break;
+            }
+        }
+        if (field) break;
+    }
+    QString text = qs(message);
+    if (field) {
+        // Name the field as the screen does, not by its member name in the case file.
+        if (text.startsWith(qs(field_key) + ": ")) text = text.mid(qs(field_key).size() + 2);
+        if (!text.startsWith(field->label + ": ")) text = field->label + ": " + text;
+        QWidget* w = field->widget();
+        nb->setCurrentWidget(page);
+        page->canvas()->ensureWidgetVisible(w);
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+    }
+    dialogs_->error(this, title, text);
+    return std::nullopt;
 }
 
 model::CaseData App::_collect_safely() const {
@@ -99,13 +159,15 @@ model::CaseData App::_collect_safely() const {
 }
 
 void App::on_autofill_amounts() {
-    model::CaseData c;
+    const QString title = u("자동 채움 실패");
+    auto collected = _collect_or_explain(title);
+    if (!collected) return;
+    model::CaseData c = std::move(*collected);
     model::Amounts suggestion;
     try {
-        c = _collect_from_widgets();
         suggestion = c.suggested_amounts();
     } catch (const ValidationError& e) {
-        dialogs_->error(this, u("자동 채움 실패"), qs(e.what()));
+        dialogs_->error(this, title, qs(e.what()));
         return;
     }
     c.amounts = suggestion;
@@ -119,15 +181,18 @@ void App::on_autofill_amounts() {
 }
 
 void App::on_new() {
+    if (!_may_discard_changes()) return;
     case_ = model::CaseData();
     path.reset();
     _load_into_widgets(case_);
+    _mark_pages_saved();
     _show({});
     set_status(u("새 서식을 시작했습니다."));
     set_title_file(std::nullopt);
 }
 
 void App::on_open() {
+    if (!_may_discard_changes()) return;
     auto chosen = dialogs_->open_file(this, u("불러오기"), FILE_FILTER + ";;" + ALL_FILES);
     if (!chosen) return;
     const auto p = to_path(*chosen);
@@ -135,59 +200,73 @@ void App::on_open() {
     try {
         loaded = model::CaseData::load(p);
     } catch (const std::exception& e) {
-        dialogs_->error(this, u("열기 실패"), qs(e.what()));
+        // The reader's message says what is wrong; the box also says which file.
+        dialogs_->error(this, u("열기 실패"), from_path(p) + u(": ") + qs(e.what()));
         return;
     }
     case_ = loaded;
     path = p;
     _load_into_widgets(case_);
+    _mark_pages_saved();
     _show({});
     set_status(u("불러왔습니다: ") + file_name(p));
     set_title_file(p);
 }
 
-void App::on_save() {
-    if (!path) {
-        on_save_as();
-        return;
-    }
-    _save_to(*path);
+bool App::on_save() {
+    if (!path) return on_save_as();
+    return _save_to(*path);
 }
 
-void App::on_save_as() {
+bool App::on_save_as() {
     const model::CaseData c = _collect_safely();
     const QString proposed = (c.name.empty() ? u("대체근로자") : qs(c.name)) + ".json";
     auto chosen = dialogs_->save_file(this, u("저장"), FILE_FILTER, ".json", proposed);
-    if (!chosen) return;
-    _save_to(to_path(*chosen));
+    if (!chosen) return false;
+    return _save_to(to_path(*chosen));
 }
 
 bool App::_save_to(const std::filesystem::path& target) {
-    model::CaseData c;
+    const QString title = u("저장 실패");
+    auto collected = _collect_or_explain(title);
+    if (!collected) return false;
+    const model::CaseData& c = *collected;
     try {
-        c = _collect_from_widgets();
         c.save(target);
-    } catch (const std::filesystem::filesystem_error& e) {
-        dialogs_->error(this, u("저장 실패"), qs(e.what()));
-        return false;
     } catch (const std::exception& e) {
-        dialogs_->error(this, u("저장 실패"), qs(e.what()));
+        dialogs_->error(this, title, qs(e.what()));
         return false;
     }
     case_ = c;
     path = target;
+    _mark_pages_saved();
     set_status(u("저장했습니다: ") + file_name(target));
     set_title_file(target);
     return true;
 }
 
-void App::on_calculate() {
-    try {
-        case_ = _collect_from_widgets();
-    } catch (const ValidationError& e) {
-        dialogs_->error(this, u("입력 오류"), qs(e.what()));
-        return;
+bool App::_pages_changed() const { return _raw_from_widgets() != saved_pages_; }
+
+bool App::_may_discard_changes() {
+    if (!_pages_changed()) return true;
+    const QString message =
+        path ? file_name(*path) + u("의 변경 내용을 저장할까요?\n저장하지 않으면 변경 내용이 사라집니다.")
+             : u("입력한 내용을 저장할까요?\n저장하지 않으면 입력한 내용이 사라집니다.");
+    switch (dialogs_->ask_save(this, u("변경 내용 저장"), message)) {
+        case SaveChoice::save:
+            return on_save();
+        case SaveChoice::discard:
+            return true;
+        case SaveChoice::cancel:
+            break;
     }
+    return false;
+}
+
+void App::on_calculate() {
+    auto collected = _collect_or_explain(u("입력 오류"));
+    if (!collected) return;
+    case_ = std::move(*collected);
     calc::CaseResult result;
     try {
         result = calc::run(case_);
@@ -205,10 +284,11 @@ void App::on_calculate() {
 
 void App::on_show_week_numbers() {
     const QString title = u("주차 번호 확인");
-    model::CaseData c;
+    auto collected = _collect_or_explain(title);
+    if (!collected) return;
+    const model::CaseData& c = *collected;
     calc::CaseResult result;
     try {
-        c = _collect_from_widgets();
         result = calc::run(c);
     } catch (const std::exception& e) {
         dialogs_->error(this, title, qs(e.what()));
@@ -265,16 +345,11 @@ void App::set_title_file(const std::optional<std::filesystem::path>& p) {
 }
 
 std::optional<std::pair<model::CaseData, calc::CaseResult>> App::_collect_and_run(const QString& failure_title) {
-    model::CaseData c;
+    auto collected = _collect_or_explain(u("입력 오류"));
+    if (!collected) return std::nullopt;
     try {
-        c = _collect_from_widgets();
-    } catch (const ValidationError& e) {
-        dialogs_->error(this, u("입력 오류"), qs(e.what()));
-        return std::nullopt;
-    }
-    try {
-        auto result = calc::run(c);
-        return std::make_pair(std::move(c), std::move(result));
+        auto result = calc::run(*collected);
+        return std::make_pair(std::move(*collected), std::move(result));
     } catch (const std::exception& e) {
         dialogs_->error(this, failure_title, qs(e.what()));
         return std::nullopt;
@@ -297,6 +372,7 @@ void App::on_export_xlsx() {
     if (!chosen) return;
     std::filesystem::path written;
     try {
+        exports::refuse_case_file(path, {to_path(*chosen)});
         written = exports::xlsx::write(c, result, to_path(*chosen));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
@@ -305,6 +381,19 @@ void App::on_export_xlsx() {
     case_ = c;
     set_status(u("내보냈습니다: ") + file_name(written));
     dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + from_path(written));
+}
+
+bool App::_may_replace_pack(const model::CaseData& c, const std::filesystem::path& folder) {
+    QStringList existing;
+    for (const auto& name : exports::hwpx_hr::pack_file_names(c)) {
+        std::error_code ec;  // an unreadable folder shows up when the pack is written
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder / to_path(qs(name)), ec))) existing << qs(name);
+    }
+    if (existing.isEmpty()) return true;
+    return dialogs_->confirm(this, u("덮어쓰기 확인"),
+                             u("선택한 폴더에 같은 이름의 인사서류가 있습니다.\n\n") + existing.join('\n') +
+                                 u("\n\n덮어쓰면 이 파일의 지금 내용(직접 고친 내용 포함)이 사라집니다. 덮어쓸까요?"),
+                             u("덮어쓰기"));
 }
 
 void App::on_export_hwpx() {
@@ -321,6 +410,8 @@ void App::on_export_hwpx() {
     if (!folder) return;
     std::vector<std::filesystem::path> written;
     try {
+        exports::refuse_case_file(path, exports::hwpx_hr::pack_paths(c, to_path(*folder)));
+        if (!_may_replace_pack(c, to_path(*folder))) return;
         written = exports::hwpx_hr::write_pack(c, to_path(*folder));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("HWPX 내보내기 실패"), qs(e.what()));

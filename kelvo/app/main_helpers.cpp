@@ -112,16 +112,50 @@ std::optional<QString> Dialogs::choose_folder(QWidget* parent, const QString& ti
     return f;
 }
 
+namespace {
+
+// Qt ships its buttons' texts in English: every box names its buttons itself.
+void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox box(icon, title, message, QMessageBox::NoButton, parent);
+    box.setDefaultButton(box.addButton(QString::fromUtf8("확인"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+}  // namespace
+
 void Dialogs::error(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox::critical(parent, title, message);
+    show_box(parent, QMessageBox::Critical, title, message);
 }
 
 void Dialogs::info(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox::information(parent, title, message);
+    show_box(parent, QMessageBox::Information, title, message);
 }
 
 void Dialogs::warning(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox::warning(parent, title, message);
+    show_box(parent, QMessageBox::Warning, title, message);
+}
+
+SaveChoice Dialogs::ask_save(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QString::fromUtf8("저장"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QString::fromUtf8("저장 안 함"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::save;
+    if (box.clickedButton() == discard) return SaveChoice::discard;
+    return SaveChoice::cancel;
+}
+
+bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept) {
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);  // replacing files is never the default
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 std::filesystem::path to_path(const QString& s) {

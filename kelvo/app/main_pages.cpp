@@ -98,12 +98,14 @@ widgets::Form* App::_tab_attendance() {
         h->addSpacing(12);
         label("시작일");
         calendar_start = new QLineEdit(row);
+        widgets::keep_one_line(calendar_start);
         // About 13 characters: a date with room to spare.
         calendar_start->setFixedWidth(calendar_start->fontMetrics().horizontalAdvance(QString(13, '0')) + 22);
         h->addWidget(calendar_start);
         h->addSpacing(12);
         label("종료일");
         calendar_end = new QLineEdit(row);
+        widgets::keep_one_line(calendar_end);
         calendar_end->setFixedWidth(calendar_start->width());
         h->addWidget(calendar_end);
         h->addSpacing(12);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -45,6 +46,26 @@ private:
     QScrollArea* area_;
 };
 
+// Line breaks of every kind, and the tab: what a one-line field must not hold.
+bool breaks_line(QChar c) {
+    switch (c.unicode()) {
+        case u'\t': case u'\n': case u'\v': case u'\f': case u'\r': case 0x85: case 0x2028: case 0x2029:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A validator that never refuses, only rewrites: QLineEdit runs it on every change.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        if (std::any_of(input.cbegin(), input.cend(), breaks_line)) input = one_line(input, &pos);
+        return Acceptable;
+    }
+};
+
 QLabel* note_label(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName("note");
@@ -66,6 +87,33 @@ int note_wrap_width(int card_width, bool wide) {
 int note_row_wrap_width(int card_width) { return std::max(NOTE_MIN_WRAP, card_width - 2 * CARD_PAD_X); }
 
 int wheel_units(int delta) { return -delta / 120; }
+
+QString one_line(const QString& text, int* cursor) {
+    QString out;
+    out.reserve(text.size());
+    int moved = cursor ? *cursor : 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isSpace()) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype end = i;
+        bool collapse = false;
+        while (end < text.size() && text[end].isSpace()) collapse = breaks_line(text[end++]) || collapse;
+        if (!collapse) {
+            out += text.mid(i, end - i);
+        } else {
+            // A cursor inside or after the run moves back by what the run lost.
+            if (cursor && *cursor > i) moved -= static_cast<int>(std::min(end, qsizetype(*cursor)) - i) - 1;
+            out += u' ';
+        }
+        i = end;
+    }
+    if (cursor) *cursor = moved;
+    return out;
+}
+
+void keep_one_line(QLineEdit* edit) { edit->setValidator(new OneLineValidator(edit)); }
 
 ChoiceBox::ChoiceBox(const QStringList& values, QWidget* parent) : QComboBox(parent) {
     addItems(values);
@@ -235,7 +283,8 @@ void Form::follow_width(QFrame* card, QLabel* note, bool wide) {
     new ResizeWatcher(card, [note, wide](int w) { note->setMaximumWidth(note_wrap_width(w, wide)); });
 }
 
-VarPtr Form::add(const std::string& key, VarPtr var) {
+VarPtr Form::add(const std::string& key, VarPtr var, const QString& label) {
+    var->label = label;
     for (auto& [k, v] : vars)
         if (k == key) {
             v = var;
@@ -248,8 +297,9 @@ VarPtr Form::add(const std::string& key, VarPtr var) {
 VarPtr Form::entry(const std::string& key, const QString& label, const QString& note, int width) {
     ensure_card();
     auto* e = new QLineEdit(card_);
+    keep_one_line(e);
     place(label, e, note, width >= WIDE_HINT);
-    return add(key, std::make_shared<Var>(e));
+    return add(key, std::make_shared<Var>(e), label);
 }
 
 VarPtr Form::combo(const std::string& key, const QString& label, const QStringList& values, const QString& note,
@@ -257,7 +307,7 @@ VarPtr Form::combo(const std::string& key, const QString& label, const QStringLi
     ensure_card();
     auto* c = new ChoiceBox(values, card_);
     place(label, c, note, width >= WIDE_HINT);
-    return add(key, std::make_shared<Var>(c));
+    return add(key, std::make_shared<Var>(c), label);
 }
 
 VarPtr Form::number(const std::string& key, const QString& label, const QString& note, int width) {
@@ -268,7 +318,7 @@ VarPtr Form::checkbox(const std::string& key, const QString& label, const QStrin
     ensure_card();
     auto* b = new QCheckBox(card_);
     place(label, b, note, false, false);
-    return add(key, std::make_shared<Var>(b));
+    return add(key, std::make_shared<Var>(b), label);
 }
 
 QPushButton* Form::button(const QString& label, std::function<void()> command) {

@@ -36,6 +36,11 @@ int note_wrap_width(int card_width, bool wide);
 int note_row_wrap_width(int card_width);
 // Scroll units of one wheel event: one per standard notch, toward the end for a negative delta.
 int wheel_units(int delta);
+// `text` kept on one line: every run of white space that holds a line break or a tab becomes
+// one space; `cursor`, a position in `text`, is moved along (nullptr: none).
+QString one_line(const QString& text, int* cursor = nullptr);
+// Makes `edit` apply `one_line` to every text that enters it: typed, pasted, dropped or set.
+void keep_one_line(QLineEdit* edit);
 
 // A read-only choice box that still shows a value outside its list (from an older file)
 // until the user picks another.
@@ -67,6 +72,8 @@ public:
         if (check_) check_->setChecked(v);
     }
     QWidget* widget() const;
+
+    QString label;  // the field's label on screen
 
 private:
     QLineEdit* entry_ = nullptr;
@@ -111,7 +118,7 @@ private:
     void newline();
     void place(const QString& label, QWidget* widget, const QString& note, bool wide, bool stretch = true);
     void follow_width(QFrame* card, class QLabel* note, bool wide);
-    VarPtr add(const std::string& key, VarPtr var);
+    VarPtr add(const std::string& key, VarPtr var, const QString& label);
 };
 
 }  // namespace kelvo::app::widgets

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kelvo::exports {
 
@@ -25,5 +27,10 @@ inline std::string path_text(const std::filesystem::path& p) {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
 }
+
+// Refuses (ValidationError, nothing written) when one of `outputs` is the case file itself,
+// however either path is spelled: a document written there would destroy the case.
+void refuse_case_file(const std::optional<std::filesystem::path>& case_file,
+                      const std::vector<std::filesystem::path>& outputs);
 
 }  // namespace kelvo::exports

@@ -5,8 +5,10 @@
 
 #include <unicode/uchar.h>
 
+#include "kelvo/calc.h"
 #include "kelvo/export/data_dir.h"
 #include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/hwpx_contract_pay.h"
 #include "kelvo/text.h"
 
 namespace kelvo::exports::hwpx {
@@ -20,6 +22,11 @@ namespace {
 constexpr std::string_view REFERENCE_FORMS = "[별지 제1호 서식](솔내도교육청 특수운영직군";
 constexpr std::string_view DATE_SHAPE = "139";
 constexpr std::string_view PLEDGER_SHAPE = "51";
+// A note the contract does not need is emptied; this shape keeps its empty line from
+// leaving a gap in clause 1.
+constexpr std::string_view EMPTIED_NOTE_SHAPE = "6";
+// Clause 4's pay lines: the first is the template's, the others copies of it.
+constexpr std::string_view PAY_LINE = "- 임금 내역";
 
 std::string trimmed(std::string_view s) { return ::kelvo::text::trim(s); }
 
@@ -45,6 +52,32 @@ bool is_blank_date_line(const std::string& t) {
         ++i;
     }
     return i == cps.size();
+}
+
+// The first top-level paragraph whose text begins with `prefix`, or null.
+xmlNodePtr top_level_starting(xmlNodePtr root, std::string_view prefix) {
+    for (xmlNodePtr p : top_level_paragraphs(root))
+        if (starts_with(text(p), prefix)) return p;
+    return nullptr;
+}
+
+// Writes the pay lines in place of the template's pay line, each in its own paragraph of
+// the same shape; without a calculation (input problems) the line goes. A template
+// without the line gets none.
+void fill_pay_lines(xmlNodePtr root, const CaseData& c) {
+    xmlNodePtr first = top_level_starting(root, PAY_LINE);
+    if (!first) return;
+    const std::vector<std::string> lines = pay_lines(calc::run(c));
+    if (lines.empty()) {
+        xml::remove(first);
+        return;
+    }
+    xmlNodePtr last = first;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        xmlNodePtr p = i == 0 ? first : xmlAddNextSibling(last, xmlDocCopyNode(first, first->doc, 1));
+        set_text(p, lines[i]);
+        last = p;
+    }
 }
 
 }  // namespace
@@ -122,7 +155,16 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
         {"(계좌번호 :", "(계좌번호: " + c.bank + " " + c.account + ")"},
         {"◦ 주휴일은", "◦ 주휴일은 매주 " + c.weekly_holiday + "요일로 하고, 근로자의 날(5월 1일)은 유급휴일로 한다."},
     };
-    for (const auto& [prefix, value] : body) replace_prefix(root, prefix, value);
+    for (const auto& [prefix, value] : body) {
+        if (!value.empty()) {
+            replace_prefix(root, prefix, value);
+            continue;
+        }
+        xmlNodePtr p = top_level_starting(root, prefix);
+        replace_prefix(root, prefix, value);  // the same paragraph, or the failure for a missing one
+        xml::set_attribute(p, "paraPrIDRef", EMPTIED_NOTE_SHAPE);
+    }
+    fill_pay_lines(root, c);
 
     // The blank date lines of the contract and of the pledge get the signing date.
     const std::string signed_on = date_ko(c.signed_on);

@@ -18,7 +18,8 @@ inline constexpr std::string_view TEMPLATE_NAME = "04-01-06 근로계약서 및 
 const std::filesystem::path& default_template();
 
 // Writes the filled contract to `path` (parent folders created, an existing file
-// replaced atomically) and returns it. Every content check happens before anything is
+// replaced atomically) and returns it. Clause 4 states the pay that the calculation of
+// the case gives (none while the case has input problems). Every content check happens before anything is
 // written: MissingFileError for a missing template, InvalidContentError for a template
 // that lacks an expected part.
 std::filesystem::path write(const app::model::CaseData& c, const std::filesystem::path& path,

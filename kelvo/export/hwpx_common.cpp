@@ -99,7 +99,7 @@ fs::path write_filled_hwpx(const package::Package& source, const fs::path& targe
         else if (e.name == PREVIEW_ENTRY) e.data = preview;
     }
     const fs::path folder = target.parent_path();
-    if (!folder.empty()) fs::create_directories(folder);
+    if (!folder.empty()) kelvo::create_folders(folder);
     package::write(target, out);
     return target;
 }

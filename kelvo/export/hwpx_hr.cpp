@@ -1,5 +1,9 @@
 #include "kelvo/export/hwpx_hr.h"
 
+#include <random>
+#include <system_error>
+
+#include "kelvo/atomic_file.h"
 #include "kelvo/export/data_dir.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_common.h"
@@ -70,31 +74,66 @@ fs::path write_worklog(const CaseData& c, const fs::path& path, const std::optio
     return xlsx_worklog::write(c, path, template_path);
 }
 
-std::vector<fs::path> write_pack(const CaseData& c, const fs::path& folder, const std::optional<fs::path>& templates_folder) {
+namespace {
+
+using Writer = fs::path (*)(const CaseData&, const fs::path&, const std::optional<fs::path>&);
+struct Document {
+    std::string_view suffix;
+    Writer write;
+    std::string_view template_name;
+};
+const Document DOCUMENTS[] = {
+    {"_근로계약서_서약서.hwpx", &hwpx::write, hwpx::TEMPLATE_NAME},
+    {"_범죄전력조회동의서.hwpx", &write_crime, CRIME_TEMPLATE_NAME},
+    {"_결격사유부존재확인서.hwpx", &write_disqual, DISQUAL_TEMPLATE_NAME},
+    {"_취업제한체크리스트.hwpx", &write_checklist, CHECKLIST_TEMPLATE_NAME},
+    {"_개인정보수집이용동의서.hwpx", &write_privacy, PRIVACY_TEMPLATE_NAME},
+    {"_근무상황부.xlsx", &write_worklog, xlsx_worklog::TEMPLATE_NAME},
+};
+
+}  // namespace
+
+std::vector<std::string> pack_file_names(const CaseData& c) {
     const std::string prefix = pack_prefix(c);
+    std::vector<std::string> names;
+    for (const auto& d : DOCUMENTS) names.push_back(prefix + std::string(d.suffix));
+    return names;
+}
+
+std::vector<fs::path> pack_paths(const CaseData& c, const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& name : pack_file_names(c)) out.push_back(folder / utf8_path(name));
+    return out;
+}
+
+std::vector<fs::path> write_pack(const CaseData& c, const fs::path& folder, const std::optional<fs::path>& templates_folder) {
+    const std::vector<fs::path> targets = pack_paths(c, folder);
     // Only an explicit templates folder overrides each writer's own default.
     const auto from_folder = [&](std::string_view name) -> std::optional<fs::path> {
         if (!templates_folder) return std::nullopt;
         return *templates_folder / utf8_path(name);
     };
-    using Writer = fs::path (*)(const CaseData&, const fs::path&, const std::optional<fs::path>&);
-    const struct {
-        std::string_view suffix;
-        Writer write;
-        std::string_view template_name;
-    } documents[] = {
-        {"_근로계약서_서약서.hwpx", &hwpx::write, hwpx::TEMPLATE_NAME},
-        {"_범죄전력조회동의서.hwpx", &write_crime, CRIME_TEMPLATE_NAME},
-        {"_결격사유부존재확인서.hwpx", &write_disqual, DISQUAL_TEMPLATE_NAME},
-        {"_취업제한체크리스트.hwpx", &write_checklist, CHECKLIST_TEMPLATE_NAME},
-        {"_개인정보수집이용동의서.hwpx", &write_privacy, PRIVACY_TEMPLATE_NAME},
-        {"_근무상황부.xlsx", &write_worklog, xlsx_worklog::TEMPLATE_NAME},
-    };
-    fs::create_directories(folder);
-    std::vector<fs::path> written;
-    for (const auto& d : documents)
-        written.push_back(d.write(c, folder / utf8_path(prefix + std::string(d.suffix)), from_folder(d.template_name)));
-    return written;
+    create_folders(folder);
+    // All six or none: each is written under a hidden name first, then all are put in place.
+    const std::string hidden = ".~" + std::to_string(std::random_device{}()) + "~";
+    std::vector<std::pair<fs::path, fs::path>> moves;
+    try {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const fs::path temp = folder / utf8_path(hidden + path_text(targets[i].filename()));
+            try {
+                DOCUMENTS[i].write(c, temp, from_folder(DOCUMENTS[i].template_name));
+            } catch (const fs::filesystem_error& e) {
+                throw FileError("저장하지 못했습니다", targets[i], e.code());
+            }
+            moves.emplace_back(temp, targets[i]);
+        }
+    } catch (...) {
+        std::error_code ignored;
+        for (const auto& m : moves) fs::remove(m.first, ignored);
+        throw;
+    }
+    move_all_or_none(moves);
+    return targets;
 }
 
 }  // namespace kelvo::exports::hwpx_hr

@@ -28,10 +28,16 @@ inline constexpr std::string_view PRIVACY_TEMPLATE_NAME = "채용후보자_개�
 // The file-name prefix of the pack: the worker's name, or "대체근로자"; refused with
 // FILE_NAME_MESSAGE when it holds a character that a file name cannot hold.
 std::string pack_prefix(const app::model::CaseData& c);
+// The six file names of the pack, in pack order (the prefix's refusal included).
+std::vector<std::string> pack_file_names(const app::model::CaseData& c);
+
+// The paths of the six documents of the pack in `folder`, in pack order.
+std::vector<std::filesystem::path> pack_paths(const app::model::CaseData& c, const std::filesystem::path& folder);
 
 // Writes the six documents of the pack into `folder` (created with its parents), in pack
-// order, and returns their paths. The prefix is checked before anything is created; the
-// first failure ends the pack and leaves the documents written before it in place.
+// order, and returns their paths. The prefix is checked before anything is created. The
+// pack is written whole or not at all: on any failure every old document in the folder is
+// as it was and no new one remains.
 // With `templates_folder`, every template (the contract's and the log's included) is
 // taken from that folder instead of the program's own.
 std::vector<std::filesystem::path> write_pack(const app::model::CaseData& c, const std::filesystem::path& folder,

@@ -1,6 +1,7 @@
 // The four HR forms' fills: which paragraphs and cells of each template get the case's
 // values. Each fill checks the template as it goes, so a form that lacks a part fails
 // before anything is written.
+#include <optional>
 #include <string>
 
 #include "kelvo/export/hwpx_common.h"
@@ -45,6 +46,22 @@ xmlNodePtr single_top_level(xmlNodePtr root, const std::function<bool(const std:
 }
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// The first paragraph beneath `node` whose text begins with `prefix`, or null: the lines
+// that only add what the case knows are filled when the form has them.
+xmlNodePtr optional_para(xmlNodePtr node, std::string_view prefix, bool top_level_only = false) {
+    for (xmlNodePtr p : xml::descendants(node, HP, "p"))
+        if ((!top_level_only || is_top_level(p)) && starts_with(text(p), prefix)) return p;
+    return nullptr;
+}
+
+// The institution-type line with the case's kind ticked; null for a kind the form has no box for.
+std::optional<std::string> institution_type_line(std::string_view kind) {
+    constexpr std::string_view other = "그 밖의 아동ㆍ청소년 관련기관";
+    if (kind == "학교") return "기관 유형   ■ 학교   □ 유치원   □ " + std::string(other) + "(          )";
+    if (kind == "교육행정기관") return "기관 유형   □ 학교   □ 유치원   ■ " + std::string(other) + "(교육행정기관)";
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -92,6 +109,12 @@ void fill_crime(xmlNodePtr root, const CaseData& c) {
     xmlNodePtr date = para_starting(table, "년");
     set_text(date, signing_date(c, "계약체결일이 없어 동의서 날짜를 넣을 수 없습니다"));
     set_text(para_starting(table, "동의자"), "동의자  " + c.name);
+
+    const std::string workplace = text::trim(c.workplace);
+    if (xmlNodePtr org = optional_para(table, "기 관 명"); org && !workplace.empty())
+        set_text(org, "기 관 명  " + workplace);
+    if (xmlNodePtr kind = optional_para(table, "기관 유형"))
+        if (const auto line = institution_type_line(text::trim(c.institution))) set_text(kind, *line);
 }
 
 void trim_disqual_special(xmlNodePtr root) { remove_from_paragraph(root, "【붙임 3】"); }
@@ -123,6 +146,9 @@ void fill_checklist(xmlNodePtr root, const CaseData& c) {
         "HWPX 원본에서 체크리스트 서명 문단을 찾지 못했습니다");
     if (text::trim(c.name).empty()) throw ValidationError("성명을 입력하세요");
     set_text(signature, "지 원 자  " + c.name + "  (서명)");
+
+    if (xmlNodePtr org = optional_para(root, "채용기관:", true)) set_text(org, "채용기관: " + institution(c));
+    if (xmlNodePtr to = optional_para(root, "OO초등학교장 귀하", true)) set_text(to, recipient_line(c));
 }
 
 void fill_privacy(xmlNodePtr root, const CaseData& c) {

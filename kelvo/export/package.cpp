@@ -42,7 +42,8 @@ std::vector<ExtraField> extra_fields(zip_t* z, zip_uint64_t i, zip_flags_t where
 }
 
 [[noreturn]] void write_failed(zip_t* z) {
-    throw std::runtime_error(std::string("ZIP 패키지를 만들지 못했습니다: ") + zip_error_strerror(zip_get_error(z)));
+    throw std::runtime_error("ZIP 패키지를 만들지 못했습니다 (압축 파일 처리 오류 " +
+                             std::to_string(zip_error_code_zip(zip_get_error(z))) + ")");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <new>
 #include <set>
+#include <stdexcept>
 
 #include "kelvo/export/errors.h"
 
@@ -445,6 +446,39 @@ std::size_t Workbook::copy(std::size_t i, std::string_view name) {
     return sheets_.size() - 1;
 }
 
+void Workbook::reorder(const std::vector<std::size_t>& order) {
+    std::vector<std::size_t> moved_to(sheets_.size(), sheets_.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (order.size() == sheets_.size() && order[k] < sheets_.size() && moved_to[order[k]] == sheets_.size())
+            moved_to[order[k]] = k;
+    if (order.size() != sheets_.size() || std::count(moved_to.begin(), moved_to.end(), sheets_.size()))
+        throw std::invalid_argument("sheet_xml::Workbook::reorder: not an order of the sheets");
+
+    // Sheet indices in the workbook part: local names (print areas) and the book views.
+    const auto remap = [&](xmlNodePtr node, const char* attribute) {
+        const std::string given = xml::attribute(node, attribute);
+        if (given.empty()) return;
+        if (const auto i = whole(given); i && *i < sheets_.size())
+            xml::set_attribute(node, attribute, std::to_string(moved_to[static_cast<std::size_t>(*i)]));
+    };
+    if (xmlNodePtr names = xml::first_descendant(workbook_->root(), MAIN, "definedNames"))
+        for (xmlNodePtr n : xml::children(names, MAIN, "definedName")) remap(n, "localSheetId");
+    for (xmlNodePtr view : xml::descendants(workbook_->root(), MAIN, "workbookView")) {
+        remap(view, "activeTab");
+        remap(view, "firstSheet");
+    }
+
+    xmlNodePtr list = sheets_.front().entry->parent;
+    std::vector<Sheet> sorted;
+    sorted.reserve(sheets_.size());
+    for (std::size_t old : order) {
+        xmlUnlinkNode(sheets_[old].entry);
+        xmlAddChild(list, sheets_[old].entry);
+        sorted.push_back(std::move(sheets_[old]));
+    }
+    sheets_ = std::move(sorted);
+}
+
 void Workbook::set_print_area(std::size_t i, std::string_view range) {
     xmlNodePtr names = child(workbook_->root(), "definedNames", WORKBOOK);
     const std::string formula = quoted_sheet(sheets_.at(i).name) + "!" + std::string(range);
@@ -484,7 +518,8 @@ void Workbook::format(xmlNodePtr cell, const Look& look) {
     const std::uint64_t base = whole(xml::attribute(cell, "s")).value_or(0);
     const std::string key = std::to_string(base) + "|" + look.font + "|" + number_text(look.size) + "|" +
                             (look.bold ? "b" : "") + "|" + (look.charset ? std::to_string(*look.charset) : "") + "|" +
-                            look.horizontal + "|" + look.vertical + "|" + (look.box ? "box" : "") + "|" +
+                            look.horizontal + "|" + look.vertical + (look.wrap ? "|wrap" : "") + "|" +
+                            (look.box ? "box" : "") + "|" +
                             (look.fill ? "#" + *look.fill : "") + "|" +
                             (look.number_format ? std::to_string(*look.number_format) : "");
     if (const auto done = formats_.find(key); done != formats_.end()) {
@@ -535,6 +570,7 @@ void Workbook::format(xmlNodePtr cell, const Look& look) {
         xmlNodePtr alignment = new_element(xf, "alignment");
         xml::set_attribute(alignment, "horizontal", look.horizontal);
         xml::set_attribute(alignment, "vertical", look.vertical);
+        if (look.wrap) xml::set_attribute(alignment, "wrapText", "1");
         if (xf->children) xmlAddPrevSibling(xf->children, alignment);  // before protection
         else xmlAddChild(xf, alignment);
         xml::set_attribute(xf, "applyAlignment", "1");

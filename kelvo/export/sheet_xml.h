@@ -30,6 +30,7 @@ struct Look {
     std::optional<int> charset;        // e.g. 129, Hangul
     std::string horizontal;            // "left", "center", "right"; empty: alignment kept
     std::string vertical = "center";
+    bool wrap = false;                 // wraps within the cell (with a horizontal alignment)
     bool box = false;                  // thin black lines on all four sides
     std::optional<std::string> fill;   // "RRGGBB": solid; "": none
     std::optional<int> number_format;  // built-in format id
@@ -58,6 +59,10 @@ public:
     // Appends a copy of worksheet `i` after all sheets and returns its index. Parts the
     // sheet links to (drawings, comments, printer settings) stay with the original only.
     std::size_t copy(std::size_t i, std::string_view name);
+    // Puts the sheets in a new order: sheet k is then the one that was sheet order[k]
+    // (`order` names every sheet once). Print areas and the active and first shown tabs
+    // go with their sheets.
+    void reorder(const std::vector<std::size_t>& order);
     // The sheet's print area, e.g. "$A$1:$F$21".
     void set_print_area(std::size_t i, std::string_view range);
     // Writes worksheet `i` back into the package and releases its document (a later

@@ -1,7 +1,9 @@
 #include "kelvo/export/xlsx.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ constexpr std::string_view SEP = "   |   ";
 
 constexpr int DAILY_LAST_COL = 11;    // L
 constexpr int MONTHLY_LAST_COL = 7;   // H
+constexpr int SUMMARY_LAST_COL = 3;   // D
+
+constexpr const char* DAILY_SHEET = "대체근로자(일급제)";
 
 Border box(Line top = Line::THIN, Line bottom = Line::THIN) { return {top, bottom, Line::THIN, Line::THIN}; }
 
@@ -73,6 +78,11 @@ void print_setup(Sheet& sheet, int last_row, int last_col) {
     worksheet_set_margins(ws, 0.34, 0.3, 0.5, 0.5);
 }
 
+// A school year runs from 1 March to the end of February.
+int school_year(int year, unsigned month) { return month >= 3 ? year : year - 1; }
+
+std::string school_year_text(int year) { return std::to_string(year) + "학년도"; }
+
 void title(Sheet& sheet, std::string_view text, int last_col) {
     sheet.merge(0, 0, 0, last_col, text, {.size = 18, .bold = true, .halign = HAlign::LEFT, .valign = VAlign::CENTER});
     sheet.height(0, 39.75);
@@ -80,25 +90,42 @@ void title(Sheet& sheet, std::string_view text, int last_col) {
 
 // ---- daily-rate sheet ------------------------------------------------------
 
-std::string daily_period_text(const CaseResult& result, const CaseData& c) {
-    const rules::wage_system::Segment* first = nullptr;
-    const rules::wage_system::Segment* last = nullptr;
+// The first and last day of the daily-rate stretch, if the segments hold one.
+std::optional<std::pair<Date, Date>> daily_stretch(const CaseResult& result) {
+    std::optional<std::pair<Date, Date>> span;
     for (const auto& s : result.segments)
         if (s.system == rules::wage_system::WageSystem::HOURLY) {
-            if (!first) first = &s;
-            last = &s;
+            if (!span) span.emplace(s.start, s.end);
+            span->second = s.end;
         }
-    if (!first) return c.start + " ~ " + c.end;
-    return iso(first->start) + " ~ " + iso(last->end);
+    return span;
+}
+
+std::string daily_period_text(const CaseResult& result, const CaseData& c) {
+    const auto span = daily_stretch(result);
+    if (!span) return c.start + " ~ " + c.end;
+    return iso(span->first) + " ~ " + iso(span->second);
+}
+
+// The school year of the daily-rate sheet: that of the stretch's start, else of the
+// first rate period, else of the contract start.
+std::optional<int> daily_school_year(const CaseData& c, const CaseResult& result) {
+    std::optional<Date> start;
+    if (const auto span = daily_stretch(result)) start = span->first;
+    else if (result.daily && !result.daily->rate_periods.empty()) start = result.daily->rate_periods.front().start;
+    else start = app::model::parse_date(c.start);
+    if (!start) return std::nullopt;
+    return school_year(year_of(*start), month_of(*start));
 }
 
 void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const CaseResult& result) {
     if (!result.daily) return;
     const DailyResult& d = *result.daily;
     const bool several = d.rate_periods.size() > 1;
-    Sheet sheet(add_sheet(wb, "대체근로자(일급제)"), formats);
+    Sheet sheet(add_sheet(wb, DAILY_SHEET), formats);
     sheet.widths({16.78, 7.11, 12.66, 14.78, 8.55, 8.55, 8.55, 8.55, 13, 13, 13, 10});
-    title(sheet, "2026학년도 1개월 미만 근로자 임금 산정", DAILY_LAST_COL);
+    const auto year = daily_school_year(c, result);
+    title(sheet, (year ? school_year_text(*year) + " " : std::string()) + "1개월 미만 근로자 임금 산정", DAILY_LAST_COL);
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
@@ -288,7 +315,7 @@ void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c
     const std::string ym = year_month_text(m.year, m.month);
     Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
-    title(sheet, "2026학년도 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
+    title(sheet, school_year_text(school_year(m.year, m.month)) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
@@ -342,6 +369,92 @@ void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c
     print_setup(sheet, last_row, MONTHLY_LAST_COL);
 }
 
+// ---- summary sheet ---------------------------------------------------------
+
+// One part of the payment: the daily-rate stretch or one settlement month.
+struct Part {
+    std::string kind, period, sheet;
+    Won amount;
+    std::optional<int> school_year;
+};
+
+std::vector<Part> payment_parts(const CaseData& c, const CaseResult& result) {
+    std::vector<Part> parts;
+    if (result.daily)
+        parts.push_back({"일급제", daily_period_text(result, c), DAILY_SHEET, result.daily->gross_pay(),
+                         daily_school_year(c, result)});
+    for (const auto& m : result.monthly_results) {
+        const std::string ym = year_month_text(m.year, m.month);
+        parts.push_back({"월급제 (" + ym + ")", m.window ? iso(m.window->first) + " ~ " + iso(m.window->second) : "해당 없음",
+                         "월급제(" + ym + ")", m.total(), school_year(m.year, m.month)});
+    }
+    return parts;
+}
+
+// The last sheet, for the budget request: every part's amount and the case's total.
+void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const CaseResult& result) {
+    const std::vector<Part> parts = payment_parts(c, result);
+    Sheet sheet(add_sheet(wb, "합계"), formats);
+    sheet.widths({24, 30, 18, 30});
+
+    std::optional<int> first_year, last_year;
+    for (const auto& p : parts)
+        if (p.school_year) {
+            first_year = std::min(first_year.value_or(*p.school_year), *p.school_year);
+            last_year = std::max(last_year.value_or(*p.school_year), *p.school_year);
+        }
+    std::string years;
+    if (first_year)
+        years = (first_year == last_year ? "" : std::to_string(*first_year) + "~") + school_year_text(*last_year) + " ";
+    title(sheet, years + "인건비 산정 합계", SUMMARY_LAST_COL);
+
+    const Style line{.size = 11, .valign = VAlign::CENTER};
+    sheet.text(1, 0, "성명:", line);
+    sheet.text(1, 1, c.name, line);
+    sheet.text(1, 2, "직종:", line);
+    sheet.text(1, 3, c.job_type, line);
+    sheet.text(2, 0, "계약기간:", line);
+    sheet.text(2, 1, c.start + " ~ " + c.end, line);
+    for (int col = 2; col <= SUMMARY_LAST_COL; ++col) sheet.blank(2, col, line);
+    sheet.height(1, 21);
+    sheet.height(2, 21);
+
+    const char* const headings[] = {"구분", "산정기간", "지급액", "산정 내역"};
+    for (int col = 0; col <= SUMMARY_LAST_COL; ++col) {
+        Style s = header_style(false);
+        s.border = box(Line::DOUBLE, Line::MEDIUM);
+        sheet.text(4, col, headings[col], s);
+    }
+    sheet.height(4, 28.5);
+
+    const Style cell{.size = 11, .halign = HAlign::CENTER, .valign = VAlign::CENTER, .wrap = true, .border = box()};
+    Style money = cell;
+    money.money = true;
+    int row = 5;
+    for (const auto& p : parts) {
+        sheet.text(row, 0, p.kind, cell);
+        sheet.text(row, 1, p.period, cell);
+        sheet.number(row, 2, static_cast<double>(p.amount), money);
+        sheet.text(row, 3, "‘" + p.sheet + "’ 시트", cell);
+        sheet.height(row, 24);
+        ++row;
+    }
+
+    const Style total_style{.size = 11, .bold = true, .halign = HAlign::CENTER, .valign = VAlign::CENTER,
+                            .border = box(Line::MEDIUM, Line::DOUBLE)};
+    Style total_money = total_style;
+    total_money.money = true;
+    sheet.merge(row, 0, row, 1, "지급액 합계", total_style);
+    sheet.number(row, 2, static_cast<double>(result.total()), total_money);
+    sheet.blank(row, 3, total_style);
+    sheet.height(row, 28);
+
+    sheet.merge(row + 2, 0, row + 3, SUMMARY_LAST_COL,
+                "※ 지급액은 고용보험료 등을 공제하기 전의 금액이며, 구분별 산정 내역은 각 시트에 있습니다.",
+                note_style(9));
+    print_setup(sheet, row + 3, SUMMARY_LAST_COL);
+}
+
 }  // namespace
 
 Won detail::employment_insurance(Won gross_pay) {
@@ -364,6 +477,7 @@ fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path
         detail::Formats formats(wb);
         daily_sheet(wb, formats, c, result);
         for (const auto& m : result.monthly_results) monthly_sheet(wb, formats, c, m);
+        summary_sheet(wb, formats, c, result);
     });
     return path;
 }

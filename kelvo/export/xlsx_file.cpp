@@ -1,6 +1,8 @@
 #include "kelvo/export/xlsx_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -12,6 +14,7 @@
 #include <zip.h>
 
 #include "kelvo/atomic_file.h"
+#include "kelvo/export/xlsx_sheet.h"
 
 namespace kelvo::exports::xlsx::detail {
 
@@ -67,7 +70,14 @@ void settle_heap() {
 #endif
 }
 
-std::string zip_message(zip_t* za) { return zip_strerror(za); }
+// libzip's failure in our words (its own texts are English).
+std::string zip_reason(zip_error_t* e) {
+    if (zip_error_system_type(e) == ZIP_ET_SYS)
+        return reason_text(std::error_code(zip_error_code_system(e), std::generic_category()));
+    return "압축 파일 처리 오류 " + std::to_string(zip_error_code_zip(e));
+}
+
+std::string zip_message(zip_t* za) { return zip_reason(zip_get_error(za)); }
 
 // Reads one part of the open archive.
 std::string read_part(zip_t* za, zip_uint64_t index, zip_stat_t& st, const fs::path& target) {
@@ -90,7 +100,7 @@ void finish_parts(const fs::path& file, const fs::path& target) {
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        std::string why = zip_error_strerror(&e);
+        std::string why = zip_reason(&e);
         zip_error_fini(&e);
         fail(target, why);
     }
@@ -168,12 +178,19 @@ std::string with_hangul_charset(std::string_view styles_xml) {
 }
 
 void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build) {
-    try {
-        if (target.has_parent_path()) fs::create_directories(target.parent_path());
-    } catch (const fs::filesystem_error& e) {
-        fail(target, e.code().message());
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) fail(target, reason_text(ec));
     }
     const Cleanup temporary{temporary_beside(target)};
+    // libxlsxwriter tells of a file it cannot create on the standard error, in English:
+    // create it first, so that a folder without room or rights is told in our words.
+    {
+        errno = 0;
+        std::ofstream probe(temporary.path, std::ios::binary);
+        if (!probe) fail(target, reason_text(std::error_code(errno ? errno : EACCES, std::generic_category())));
+    }
     settle_heap();
 
     lxw_workbook* wb = workbook_new(utf8(temporary.path).c_str());
@@ -185,13 +202,13 @@ void save(const fs::path& target, const std::function<void(lxw_workbook*)>& buil
         throw;
     }
     const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) fail(target, lxw_strerror(err));
+    if (err != LXW_NO_ERROR) fail(target, reason(err));
 
     finish_parts(temporary.path, target);
     try {
         write_file_atomically(target, read_file(temporary.path));
     } catch (const fs::filesystem_error& e) {
-        fail(target, e.code().message());
+        fail(target, reason_text(e.code()));
     }
 }
 

@@ -54,9 +54,24 @@ lxw_format* make(lxw_workbook* wb, const Style& s) {
 
 }  // namespace
 
+std::string reason(lxw_error err) {
+    switch (err) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "메모리 부족";
+        case LXW_ERROR_CREATING_XLSX_FILE: return "파일을 만들 수 없음";
+        case LXW_ERROR_CREATING_TMPFILE: return "임시 파일을 만들 수 없음";
+        case LXW_ERROR_READING_TMPFILE: return "임시 파일을 읽을 수 없음";
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE: return "압축 중 쓰기 오류";
+        default: return "엑셀 작성 오류 " + std::to_string(static_cast<int>(err));
+    }
+}
+
 void check(lxw_error err) {
-    if (err != LXW_NO_ERROR)
-        throw std::runtime_error(std::string("엑셀 파일을 만들 수 없습니다: ") + lxw_strerror(err));
+    if (err != LXW_NO_ERROR) throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (" + reason(err) + ")");
 }
 
 lxw_format* Formats::get(const Style& s) {

@@ -75,4 +75,7 @@ private:
 // Throws a Korean message naming libxlsxwriter's error when `err` is not LXW_NO_ERROR.
 void check(lxw_error err);
 
+// libxlsxwriter's failure in Korean words (its own texts are English).
+std::string reason(lxw_error err);
+
 }  // namespace kelvo::exports::xlsx::detail

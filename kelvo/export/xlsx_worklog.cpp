@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "kelvo/app/presenter.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/data_dir.h"
 #include "kelvo/export/errors.h"
@@ -26,6 +27,8 @@ constexpr const char* BLOCK_LABELS[] = {"일자", "출근자", "확인자"};
 constexpr std::uint32_t LAST_COL = 6;  // F
 constexpr int NUMBER_FORMAT_0 = 1;     // built-in "0"
 constexpr int A4 = 9;
+// Display cells (a Korean syllable counts two) that one line across A to F holds.
+constexpr std::size_t LINE_CELLS = 80;
 
 sx::Look look(double size, std::string horizontal, bool bold = false, bool box = false) {
     return {.font = FONT, .size = size, .bold = bold, .charset = HANGUL, .horizontal = std::move(horizontal), .box = box};
@@ -59,10 +62,16 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned
     put_text(book, ws, 2, 5, "성명:", look(11, "right"));
     put_text(book, ws, 2, 6, c.name, look(11, "center"));
 
-    sx::merge(ws, "A3:C3");
-    put_text(book, ws, 3, 1,
-             "직종: " + c.job_type + "    계약기간: " + hwpx_common::date_ko(c.start) + " ~ " + hwpx_common::date_ko(c.end),
-             look(11, "left"));
+    // The whole width: the longest job names of the standard with the contract period
+    // need more than A to C. A longer typed name wraps onto a taller row.
+    sx::merge(ws, "A3:F3");
+    const std::string period =
+        "직종: " + c.job_type + "    계약기간: " + hwpx_common::date_ko(c.start) + " ~ " + hwpx_common::date_ko(c.end);
+    sx::Look period_look = look(11, "left");
+    period_look.wrap = true;
+    put_text(book, ws, 3, 1, period, period_look);
+    if (const std::size_t lines = (app::presenter::width(period) + LINE_CELLS - 1) / LINE_CELLS; lines > 1)
+        sx::set_row_height(ws, 3, 5.25 + 16.5 * static_cast<double>(lines));
 
     const sx::Look boxed = look(11, "center", false, true);
     sx::Look corner = boxed;
@@ -158,6 +167,7 @@ fs::path write(const app::model::CaseData& c, const fs::path& path, const std::o
 
     const auto months = detail::months(*start, *end);
     const std::size_t first = book.active();
+    std::vector<std::size_t> order;  // the months first, then the form's other sheets
     for (std::size_t i = 0; i < months.size(); ++i) {
         const auto [year, month] = months[i];
         const std::string name = app::model::month_text(year, month);
@@ -168,9 +178,16 @@ fs::path write(const app::model::CaseData& c, const fs::path& path, const std::o
             sheet = book.copy(first, name);  // the first month's sheet as it now stands
         write_month_sheet(book, sheet, year, month, c, *start, *end, sample);
         if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
+        order.push_back(sheet);
     }
+    // Printed as a whole, the log starts with its first month; the instructions follow.
+    std::vector<bool> is_month(book.size());
+    for (std::size_t i : order) is_month[i] = true;
+    for (std::size_t i = 0; i < book.size(); ++i)
+        if (!is_month[i]) order.push_back(i);
+    book.reorder(order);
 
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    if (path.has_parent_path()) kelvo::create_folders(path.parent_path());
     package::write(path, book.save());
     return path;
 }

@@ -1,4 +1,4 @@
-// Paid public holidays of the supported years, compiled into the program.
+// Paid public holidays of the supported years, as the wage standard's files list them.
 #pragma once
 
 #include <set>

@@ -1,11 +1,14 @@
 #include "kelvo/rules/tables.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "kelvo/rules/money.h"
+#include "kelvo/rules/standard.h"
 
 namespace kelvo::rules::tables {
+
+using standard::current;
+using standard::held;
 
 std::string_view text(Institution i) { return i == Institution::SCHOOL ? "학교" : "교육행정기관"; }
 std::string_view text(PayGrade g) { return g == PayGrade::TYPE1 ? "1유형" : "2유형"; }
@@ -22,31 +25,34 @@ std::optional<PayGrade> pay_grade_from_text(std::string_view t) {
     return std::nullopt;
 }
 
-const std::set<std::string> TYPE1_JOBS{"영양사",   "학부모상담사",       "학부모지원전문가",
-                                       "생활인권전문상담사", "특수교육종일반강사", "특수교육관련서비스지원가",
-                                       "사서"};
+const std::set<std::string>& TYPE1_JOBS = held().type1_jobs;
+const std::set<std::string>& TYPE2_JOBS = held().type2_jobs;
+const std::set<std::string>& RISK_ALLOWANCE_JOBS = held().risk_allowance_jobs;
+const Won& RISK_ALLOWANCE = held().risk_allowance;
+const std::string& COOK_SPECIAL_DUTY_JOB = held().cook_special_duty_job;
+const Won& COOK_SPECIAL_DUTY_PERCENT = held().cook_special_duty_percent;
+const Won& REGULAR_BONUS_ANNUAL = held().regular_bonus_annual;
+const std::vector<unsigned>& REGULAR_BONUS_MONTHS = held().regular_bonus_months;
+const Won& REGULAR_BONUS_PER_PAYMENT = standard::held_derived().regular_bonus_per_payment;
+const std::vector<Date>& LUNAR_HOLIDAY_DATES = held().lunar_holidays;
+const Won& FAMILY_ALLOWANCE_SPOUSE = held().family_allowance_spouse;
+const Won& FAMILY_ALLOWANCE_OTHER_DEPENDENT = held().family_allowance_other_dependent;
 
-const std::set<std::string> TYPE2_JOBS{
-    "안내원",           "운전원",           "청소원",          "기숙사사감",
-    "실습보조원",       "행정실무사",       "늘봄행정실무사",  "초등보육전담사",
-    "통학차량실무사",   "특수교육지도사",   "급식(배식)보조원", "당직전담(경비)원",
-    "시설관리(보조)원", "유치원방과후전담사", "특수교육지원센터행정실무사", "조리사",
-    "조리실무사"};
+namespace {
 
-const std::set<std::string> RISK_ALLOWANCE_JOBS{"조리사", "조리실무사"};
+bool school(Institution i) { return i == Institution::SCHOOL; }
+
+}  // namespace
 
 Date EFFECTIVE_2026(Institution i) {
-    return i == Institution::SCHOOL ? ymd(2026, 3, 1) : ymd(2026, 1, 1);
-}
-
-YearRows BASE_PAY(PayGrade g) {
-    return g == PayGrade::TYPE1 ? YearRows{2'266'000, 2'344'500} : YearRows{2'066'000, 2'144'500};
+    const auto& steps = school(i) ? current().living_wage_hourly.school : current().living_wage_hourly.office;
+    return steps.size() > 1 ? steps[1].from : Date{std::chrono::year::max() / std::chrono::December / std::chrono::last};
 }
 
 std::optional<PayGrade> pay_grade_for_job(std::string_view job) {
-    std::string j(job);
-    if (TYPE1_JOBS.count(j)) return PayGrade::TYPE1;
-    if (TYPE2_JOBS.count(j)) return PayGrade::TYPE2;
+    const std::string j(job);
+    if (current().type1_jobs.count(j)) return PayGrade::TYPE1;
+    if (current().type2_jobs.count(j)) return PayGrade::TYPE2;
     return std::nullopt;
 }
 
@@ -56,34 +62,41 @@ std::string pay_grade_label(std::optional<PayGrade> g) {
 
 bool applies_2026(Institution i, Date d) { return d >= EFFECTIVE_2026(i); }
 
-Won living_wage(Institution i, Date d) { return LIVING_WAGE_HOURLY.pick(applies_2026(i, d)); }
+Won living_wage(Institution i, Date d) { return current().living_wage_hourly.at(school(i), d); }
 
-Won base_pay(PayGrade g, Institution i, Date d) { return BASE_PAY(g).pick(applies_2026(i, d)); }
+Won base_pay(PayGrade g, Institution i, Date d) {
+    const auto& t = g == PayGrade::TYPE1 ? current().base_pay_type1 : current().base_pay_type2;
+    return t.at(school(i), d);
+}
 
-Won meal_allowance(Date d) { return MEAL_ALLOWANCE.pick(d >= MEAL_ALLOWANCE_EFFECTIVE_2026); }
+// Meal allowance and holiday bonus change on the same day for both kinds of institution.
+Won meal_allowance(Date d) { return current().meal_allowance.at(true, d); }
 
-Won special_duty_allowance(std::string_view job) { return job == "사서" ? 20'000 : 0; }
+Won special_duty_allowance(std::string_view job) {
+    const auto& m = current().special_duty_allowance;
+    const auto it = m.find(std::string(job));
+    return it == m.end() ? 0 : it->second;
+}
 
 Won cook_special_duty_allowance(Won base_monthly) {
     // Floor division, computed exactly so that no base can overflow.
     mpz_class q;
-    mpz_class p = big(base_monthly) * big(COOK_SPECIAL_DUTY_PERCENT);
+    mpz_class p = big(base_monthly) * big(current().cook_special_duty_percent);
     mpz_fdiv_q_ui(q.get_mpz_t(), p.get_mpz_t(), 100);
     return money::to_int64(q);
 }
 
 Won longevity_allowance(std::int64_t years, Institution i, Date d) {
     if (years < 1) return 0;
-    bool y26 = applies_2026(i, d);
-    return LONGEVITY_STEP.pick(y26) * std::min(years, LONGEVITY_CAP_YEARS.pick(y26));
+    const Won step = current().longevity_step.at(school(i), d);
+    const Won cap = current().longevity_cap_years.at(school(i), d);
+    return money::to_int64(big(step) * big(std::min(years, cap)));
 }
 
-Won holiday_bonus_per_payment(Date d) {
-    return HOLIDAY_BONUS_ANNUAL.pick(d >= HOLIDAY_BONUS_EFFECTIVE_2026) / 2;
-}
+Won holiday_bonus_per_payment(Date d) { return current().holiday_bonus_annual.at(true, d) / 2; }
 
 std::optional<Date> lunar_holiday_in_month(Date d) {
-    for (Date h : LUNAR_HOLIDAY_DATES)
+    for (Date h : current().lunar_holidays)
         if (h.year() == d.year() && h.month() == d.month()) return h;
     return std::nullopt;
 }
@@ -93,11 +106,12 @@ Won holiday_bonus_for_month(Date d) {
 }
 
 Won family_allowance(bool spouse, std::int64_t other_dependents, std::int64_t children) {
-    mpz_class sum = big(spouse ? FAMILY_ALLOWANCE_SPOUSE : 0);
-    sum += big(other_dependents) * big(FAMILY_ALLOWANCE_OTHER_DEPENDENT);
-    if (children >= 1) sum += big(FAMILY_ALLOWANCE_CHILD[0]);
-    if (children >= 2) sum += big(FAMILY_ALLOWANCE_CHILD[1]);
-    if (children >= 3) sum += (big(children) - 2) * big(FAMILY_ALLOWANCE_CHILD[2]);
+    const auto& s = current();
+    mpz_class sum = big(spouse ? s.family_allowance_spouse : 0);
+    sum += big(other_dependents) * big(s.family_allowance_other_dependent);
+    if (children >= 1) sum += big(s.family_allowance_child[0]);
+    if (children >= 2) sum += big(s.family_allowance_child[1]);
+    if (children >= 3) sum += (big(children) - 2) * big(s.family_allowance_child[2]);
     return money::to_int64(sum);
 }
 

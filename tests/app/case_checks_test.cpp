@@ -436,6 +436,25 @@ TEST(CaseProblems, EveryCheckReportsItsMessage) {
          {"금액을 불러올 연월: 월 형식이 올바르지 않습니다: '2026-13' (예: 2026-03)"}},
         {"pay grade", [](CaseData& c) { c.pay_grade_selection = "3유형"; },
          {"기본급 유형은 직종 기준 자동, 1유형 또는 2유형이어야 합니다"}},
+        {"two-digit years", [](CaseData& c) { c.start = "26-03-02"; c.end = "26-03-20"; },
+         {"계약기간은 1900년부터 2100년 사이의 날짜로 입력하세요"}},
+        {"far end", [](CaseData& c) { c.end = "9999-12-31"; }, {"계약기간은 1900년부터 2100년 사이의 날짜로 입력하세요"}},
+        {"more than a day's hours", [](CaseData& c) { c.daily_hours = 24.5; }, {"1일 소정근로시간은 24시간 이하로 입력하세요"}},
+        {"implausible values come last, the period first",
+         [](CaseData& c) {
+             c.daily_hours = 25;
+             c.start = "1899-12-31";
+             c.pay_grade_selection = "3유형";
+         },
+         {"기본급 유형은 직종 기준 자동, 1유형 또는 2유형이어야 합니다", "계약기간은 1900년부터 2100년 사이의 날짜로 입력하세요",
+          "1일 소정근로시간은 24시간 이하로 입력하세요"}},
+        {"the bounds themselves",
+         [](CaseData& c) {
+             c.daily_hours = 24;
+             c.start = "1900-01-01";
+             c.end = "2100-12-31";
+         },
+         {}},
         {"accepted values",
          [](CaseData& c) {
              c.settlement_month = "2026-03-01";

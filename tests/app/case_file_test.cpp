@@ -555,6 +555,9 @@ TEST_F(CaseFileDisk, LoadRefusesFilesThatAreNoCaseFile) {
         std::string(100000, '['),
         std::string(100000, '[') + std::string(100000, ']'),
         std::string(50000, '{') ,
+        std::string("{}\0", 3),                       // the JSON reader stops at a NUL byte
+        std::string("{\"name\": \"a\0b\"}", 15),
+        std::string("1e400\0", 6),
     };
     for (const auto& bytes : not_read) {
         SCOPED_TRACE(bytes.substr(0, 20));

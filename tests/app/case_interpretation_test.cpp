@@ -1,4 +1,5 @@
 // How the record's free-text inputs become the typed inputs of the wage rules.
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -7,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "kelvo/app/model.h"
+#include "kelvo/app/presenter.h"
+#include "kelvo/calc.h"
 #include "kelvo/rules/daily.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/types.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using kelvo::Date;
 using kelvo::iso;
@@ -266,6 +271,24 @@ TEST(CaseCleaningDays, CleaningDaysAndExclusionsCoverTheCleaningRowsExactly) {
     EXPECT_EQ(show_days(c.cleaning_days()),
               "2026-02-19 2026-09-21 2026-09-22 2026-09-23 2026-09-28 2026-09-29 2026-09-30 "
               "2026-10-01 2026-10-02 2026-10-06 2026-10-07 2026-10-08 2026-10-12");
+}
+
+// A row reaching far beyond the contract costs what the contract costs: days more than a year
+// before the start or after the end change nothing and are not named in the notice.
+TEST(CaseCleaningDays, RowsBeyondTheContractAreCutToTheDaysThatMatter) {
+    CaseData c = CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "school-year-vacations.json");
+    c.school_calendar.push_back(row("청소일", "0001-01-01", "9999-12-31"));
+    const auto days = c.cleaning_days();
+    EXPECT_LT(days.size(), 600u);
+    EXPECT_EQ(iso(*days.rbegin()), "2027-02-26");
+    const auto excluded = c.excluded_cleaning_days();
+    ASSERT_FALSE(excluded.empty());
+    for (const auto& [d, reason] : excluded) EXPECT_TRUE(ymd(2025, 3, 1) <= d && d <= ymd(2027, 2, 28)) << iso(d);
+
+    CaseData typed_near = c;
+    typed_near.school_calendar.back() = row("청소일", "2025-01-01", "2027-02-28");
+    EXPECT_EQ(kelvo::app::presenter::render_result(c, kelvo::calc::run(c)),
+              kelvo::app::presenter::render_result(typed_near, kelvo::calc::run(typed_near)));
 }
 
 TEST(CaseCalendarPeriods, RowsOfTheKindInOrderAndRowNumbersCountEveryRow) {

@@ -1,6 +1,7 @@
 // The employment contract and pledge written from a case, read back from the file.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -61,10 +62,10 @@ TEST(ContractWriter, FillsTheExampleParagraphByParagraph) {
         "[4] ■ 근로자 인적사항",
         "[4] 1. 근로계약기간",
         "[1] ◦ 계약기간: 2026. 3. 2.부터 2026. 3. 20.까지",
-        "[2] ",
+        "[6] ",  // an emptied note takes the shape of a hairline, so it leaves no gap
         "[2] ※ 대체근로자 계약: 원근로자 이서연의 병가 대체. 계약기간 종료 전에 해당 휴가·휴직 사유가 소멸하면 계약을 "
         "종료할 수 있음.",
-        "[2] ",
+        "[6] ",
         "[4] 2. 근무장소 및 업무내용",
         "[1] ◦ 근무장소: 수원한빛초등학교",
         "[1] ◦ 근무내용: 해당 직종 사업부서 및 운영부서의 장이 분장하는 업무",
@@ -79,6 +80,7 @@ TEST(ContractWriter, FillsTheExampleParagraphByParagraph) {
         "[4] 4. 임금",
         "[1] ◦ 임금은 「솔내도교육청 교육공무직원 임금 지급 기준」에 따라 기본급과 각종 수당으로 구성하며, 소정근로시간과 "
         "근무일수에 따라 지급한다.",
+        "[2] - 일급제(2026. 3. 2.부터 2026. 3. 20.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원",
         "[1] ◦ 임금지급일: 매월 20일(지급일이 토요일 또는 공휴일이면 그 전날 지급)",
         "[1] ◦ 지급방법: 근로자 명의의 예금계좌에 입금",
         "[2] (계좌번호: 농협은행 302-1234-5678-91)",
@@ -98,9 +100,9 @@ TEST(ContractWriter, FillsTheExampleParagraphByParagraph) {
         "[1] ◦ 이 계약에서 정하지 아니한 사항은 「근로기준법」, 「기간제 및 단시간근로자 보호 등에 관한 법률」과 "
         "「솔내도교육청 교육공무직원 취업규칙」에 따른다.",
         "[139] 2026. 2. 27.",
-        "[51] 사 용 자: 수원한빛초등학교 학교장 박정우  (직인)",
-        "[51] 근 로 자: 성명 김하늘  (인)",
-        "[51] 생년월일: 1988. 4. 12.",
+        "[7] 사 용 자: 수원한빛초등학교 학교장 박정우  (직인)",  // kept with the next line
+        "[7] 근 로 자: 성명 김하늘  (인)",
+        "[7] 생년월일: 1988. 4. 12.",
         "[51] 주소: 경기도 수원시 팔달구 효원로 1",
         "[139] 서    약    서",
         "[0] 본인은 수원한빛초등학교에서 행정실무사(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다.",
@@ -148,24 +150,24 @@ TEST(ContractWriter, CaseVariants) {
          {"[1] ◦ 계약기간: 2026. 3. 2.부터 2026. 3. 31.까지"}, "만 37세", "2026.3.2 ~ 2026/03/31"},
         {"not a substitute: the paragraph stays, empty",
          [](CaseData& c) { c.contract_type = "기간제근로자"; },
-         {"[1] ◦ 계약기간: 2026. 3. 2.부터 2026. 3. 20.까지", "[2] ", "[2] ", "[2] "}, "만 37세",
+         {"[1] ◦ 계약기간: 2026. 3. 2.부터 2026. 3. 20.까지", "[6] ", "[6] ", "[6] "}, "만 37세",
          "2026-03-02 ~ 2026-03-20"},
         {"no employer organisation: kind first, workplace pledges",
          [](CaseData& c) { c.employer_org = ""; c.workplace = "한빛초등학교"; c.employer_kind = "교육지원청교육장"; },
          {"[0] 교육지원청교육장 박정우(이하 ‘사용자’라 함)과 교육공무직원 김하늘(이하 ‘근로자’라 함)은 다음과 같이 "
           "근로계약을 체결한다.",
-          "[51] 사 용 자: 교육지원청교육장 박정우  (직인)",
+          "[7] 사 용 자: 교육지원청교육장 박정우  (직인)",
           "[0] 본인은 한빛초등학교에서 행정실무사(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다.",
           "[1] 3. 출·퇴근시간 및 한빛초등학교의 제반 근무수칙을 엄수한다.", "[0] 한빛초등학교 교육지원청교육장 귀하"},
          "만 37세", "2026-03-02 ~ 2026-03-20"},
         {"no signing date: empty date lines, still shape 139; age at the start",
          [](CaseData& c) { c.signed_on = ""; c.birth = "2000-03-03"; },
-         {"[139] ", "[139] ", "[51] 생년월일: 2000. 3. 3."}, "만 25세", "2026-03-02 ~ 2026-03-20"},
+         {"[139] ", "[139] ", "[7] 생년월일: 2000. 3. 3."}, "만 25세", "2026-03-02 ~ 2026-03-20"},
         {"birthday on the signing date", [](CaseData& c) { c.signed_on = "2026-03-03"; c.birth = "2000-03-03"; },
          {"[139] 2026. 3. 3."}, "만 26세", "2026-03-02 ~ 2026-03-20"},
         {"the day before the birthday", [](CaseData& c) { c.signed_on = "2026-03-02"; c.birth = "2000-03-03"; },
          {}, "만 25세", "2026-03-02 ~ 2026-03-20"},
-        {"no birth date", [](CaseData& c) { c.birth = ""; }, {"[51] 생년월일:"}, "", "2026-03-02 ~ 2026-03-20"},
+        {"no birth date", [](CaseData& c) { c.birth = ""; }, {"[7] 생년월일:"}, "", "2026-03-02 ~ 2026-03-20"},
         {"part-time hours and other weekdays",
          [](CaseData& c) { c.daily_hours = 6.5; c.workdays = "월수금"; c.weekly_holiday = "토"; },
          {"[1] ◦ 근무일 및 근로시간: 1일 6.5시간, 주 19.5시간", "[2] - 월수금요일: 08:30 ~ 17:30",
@@ -187,6 +189,67 @@ TEST(ContractWriter, CaseVariants) {
         EXPECT_EQ(w.table[1][2], v.age) << v.what;
         EXPECT_EQ(w.preview.substr(w.preview.find("계약기간: ") + std::string("계약기간: ").size()), v.preview_period + "\n")
             << v.what;
+    }
+}
+
+CaseData example_named(const std::string& file) { return CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / file); }
+
+// The paragraphs of clause 4 between its opening sentence and the pay day, as written.
+std::vector<std::string> pay_clause(const Written& w) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const auto& p : w.paragraphs) {
+        const std::string text = p.substr(p.find("] ") + 2);
+        if (text.starts_with("◦ 임금지급일")) break;
+        if (in) out.push_back(p);
+        in = in || text.starts_with("◦ 임금은");
+    }
+    return out;
+}
+
+TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
+    struct Case {
+        const char* what;
+        CaseData c;
+        std::vector<std::string> lines;
+    };
+    CaseData across_march = example();  // the living wage changes on 1 March 2026
+    across_march.contract_type = "기간제근로자";
+    across_march.start = "2026-02-23";
+    across_march.end = "2026-03-06";
+    across_march.signed_on = "2026-02-20";
+    CaseData problems = example();
+    problems.start = "";
+    const Case cases[] = {
+        {"daily rate", example(),
+         {"[2] - 일급제(2026. 3. 2.부터 2026. 3. 20.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원"}},
+        {"two daily rates", across_march,
+         {"[2] - 일급제(2026. 2. 23.부터 2026. 2. 28.까지): 시간급 12,500원, 1일 8시간, 일급 100,000원",
+          "[2] - 일급제(2026. 3. 1.부터 2026. 3. 6.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원"}},
+        {"switching", example_named("extension-switch.json"),
+         {"[2] - 일급제(2026. 3. 2.부터 2026. 3. 15.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원",
+          "[2] - 2026. 3. 16.부터 계약 연장에 따라 월급제를 적용한다.",
+          "[2] - 월급제(2026. 3. 16.부터 2026. 5. 31.까지) 월 지급액: 기본급 2,144,500원, 정액급식비 160,000원"}},
+        {"monthly with allowances and bonuses", example_named("school-year-vacations.json"),
+         {"[2] - 월급제(2026. 3. 2.부터 2027. 2. 28.까지) 월 지급액: 기본급 2,144,500원, 정액급식비 160,000원, "
+          "근속수당 82,000원, 가족수당 90,000원",
+          "[2] - 상여금: 정기상여금 500,000원(2026년 8월), 명절휴가비 1,072,250원(2026년 9월), 정기상여금 "
+          "500,000원(2027년 1월)"}},
+        // Thirty hours a week: base pay and risk allowance in proportion; new amounts from March.
+        {"short-time, amounts changing in March", example_named("part-time-cook-across-march.json"),
+         {"[2] - 월급제(2026. 2. 2.부터 2026. 2. 28.까지) 월 지급액: 기본급 1,549,500원, 위험수당 52,500원, "
+          "정액급식비 160,000원",
+          "[2] - 월급제(2026. 3. 1.부터 2026. 4. 30.까지) 월 지급액: 기본급 1,608,375원, 위험수당 52,500원, "
+          "정액급식비 160,000원",
+          "[2] - 상여금: 명절휴가비 1,072,250원(2026년 2월)"}},
+        {"no calculation: the line goes", problems, {}},
+    };
+    for (const auto& k : cases) {
+        const Written w = write_and_read(k.c, "pay");
+        EXPECT_EQ(pay_clause(w), k.lines) << k.what;
+        EXPECT_TRUE(std::none_of(w.paragraphs.begin(), w.paragraphs.end(),
+                                 [](const auto& p) { return p.find("임금 내역") != std::string::npos; }))
+            << k.what;
     }
 }
 
@@ -323,10 +386,11 @@ TEST(ContractReader, IndependentReaderValidatesAndReadsTheContract) {
     for (const char* line :
          {"근로계약서", "| 김하늘 | 여 | 만 37세 | 1988. 4. 12. | 경기도 수원시 팔달구 효원로 1 |",
           "◦ 계약기간: 2026. 3. 2.부터 2026. 3. 20.까지", "(계좌번호: 농협은행 302-1234-5678-91)",
+          "- 일급제(2026. 3. 2.부터 2026. 3. 20.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원",
           "사 용 자: 수원한빛초등학교 학교장 박정우 (직인)", "3. 출·퇴근시간 및 수원한빛초등학교의 제반 근무수칙을 엄수한다.",
           "서약자: 김하늘 (인)", "수원한빛초등학교 학교장 귀하"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-    for (const char* gone : {"특수운영직군", "[별지", "00교육장", "000"})
+    for (const char* gone : {"특수운영직군", "[별지", "00교육장", "000", "임금 내역"})
         EXPECT_EQ(text.find(gone), std::string::npos) << gone;
 }
 

@@ -31,6 +31,7 @@ fs::path shipped(std::string_view name) {
 struct Form {
     std::vector<std::string> lines;  // text of every paragraph that hosts no table, in document order
     std::vector<std::vector<std::string>> first_table;
+    std::vector<std::vector<std::vector<std::string>>> tables;  // every table: rows of cell texts
     std::string preview;
 
     bool has(std::string_view line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
@@ -51,12 +52,14 @@ Form read_back(const fs::path& file) {
     Form f;
     for (xmlNodePtr p : xml::descendants(doc.root(), hc::HP, "p"))
         if (!xml::first_descendant(p, hc::HP, "tbl")) f.lines.push_back(hc::text(p));
-    if (xmlNodePtr tbl = xml::first_descendant(doc.root(), hc::HP, "tbl")) {
+    for (xmlNodePtr tbl : xml::descendants(doc.root(), hc::HP, "tbl")) {
+        f.tables.emplace_back();
         for (xmlNodePtr tr : xml::children(tbl, hc::HP, "tr")) {
-            f.first_table.emplace_back();
-            for (xmlNodePtr tc : xml::children(tr, hc::HP, "tc")) f.first_table.back().push_back(hc::text(tc));
+            f.tables.back().emplace_back();
+            for (xmlNodePtr tc : xml::children(tr, hc::HP, "tc")) f.tables.back().back().push_back(hc::text(tc));
         }
     }
+    if (!f.tables.empty()) f.first_table = f.tables.front();
     f.preview = pkg.find("Preview/PrvText.txt")->data;
     return f;
 }
@@ -65,7 +68,10 @@ TEST(HrForms, CrimeConsentNamesTheWorkerAndTheInstitution) {
     const fs::path out = scratch_dir("hr-crime") / "동의서.hwpx";
     EXPECT_EQ(hr::write_crime(example(), out), out);
     const Form f = read_back(out);
-    ASSERT_EQ(f.first_table.size(), 7u);
+    ASSERT_EQ(f.first_table.size(), 8u);
+    EXPECT_EQ(f.first_table[0], (std::vector<std::string>{"조회 요청 기관", "기 관 명  수원한빛초등학교"}));
+    EXPECT_EQ(f.first_table[2],
+              std::vector<std::string>{"기관 유형   ■ 학교   □ 유치원   □ 그 밖의 아동ㆍ청소년 관련기관(          )"});
     EXPECT_EQ(f.first_table[3], (std::vector<std::string>{"취업자등", "성  명  김하늘"}));
     EXPECT_EQ(f.first_table[4], std::vector<std::string>{"주민등록번호                    -"});  // left for the hand
     EXPECT_EQ(f.first_table[5], std::vector<std::string>{"연락처(휴대전화 등)  010-1234-5678"});
@@ -74,7 +80,8 @@ TEST(HrForms, CrimeConsentNamesTheWorkerAndTheInstitution) {
               "제29조의3에 따라 해당 기관의 장이 관계 기관에 본인의 성범죄 경력 및 아동학대관련범죄 전력의 조회를 요청하는 "
               "것에 동의합니다.");
     EXPECT_TRUE(f.has("2026년  2월  27일"));
-    EXPECT_TRUE(f.has("동의자  김하늘"));
+    // The signer's row: the name, and beside it the place to sign.
+    EXPECT_EQ(f.first_table[7], (std::vector<std::string>{"동의자  김하늘", "(서명 또는 인)"}));
     EXPECT_FALSE(f.mentions("○○"));
     EXPECT_EQ(f.preview, "성범죄 경력 조회 동의서\n성명: 김하늘\n기관: 수원한빛초등학교\n");
 }
@@ -98,9 +105,12 @@ TEST(HrForms, ChecklistGetsDateAndSignatureAndLeavesTheTicks) {
     EXPECT_EQ(hr::write_checklist(example(), out), out);
     const Form f = read_back(out);
     const auto n = f.lines.size();
-    ASSERT_GE(n, 2u);
-    EXPECT_EQ(f.lines[n - 2], "2026년  2월  27일");
-    EXPECT_EQ(f.lines[n - 1], "지 원 자  김하늘  (서명)");
+    ASSERT_GE(n, 4u);
+    EXPECT_EQ(f.lines[n - 4], "2026년  2월  27일");
+    EXPECT_EQ(f.lines[n - 3], "지 원 자  김하늘  (서명)");
+    EXPECT_EQ(f.lines[n - 1], "수원한빛초등학교 학교장 귀하");
+    EXPECT_TRUE(f.has("채용기관: 수원한빛초등학교"));
+    EXPECT_FALSE(f.mentions("OO"));
     EXPECT_EQ(std::count(f.lines.begin(), f.lines.end(), "□ 해당    □ 비해당"), 5);
     EXPECT_EQ(f.preview, "취업제한 체크리스트\n성명: 김하늘\n");
 }
@@ -116,6 +126,13 @@ TEST(HrForms, PrivacyConsentNamesTheInstitutionTwice) {
     EXPECT_TRUE(f.has("성명: 김하늘  (서명 또는 인)"));
     EXPECT_EQ(f.lines.back(), "수원한빛초등학교 학교장 귀하");
     EXPECT_FALSE(f.mentions("OO"));
+    // Each box has a cell of its own beside its question, so it never wraps away from its words.
+    ASSERT_EQ(f.tables.size(), 2u);
+    const std::vector<std::vector<std::string>> answers = {
+        {"위와 같이 개인정보를 수집·이용하는 데 동의하십니까?", "□ 동의함", "□ 동의하지 않음"},
+        {"위와 같이 고유식별정보(주민등록번호)를 처리하는 데 동의하십니까?", "□ 동의함", "□ 동의하지 않음"},
+    };
+    EXPECT_EQ(f.tables[1], answers);
     EXPECT_EQ(f.preview, "개인정보 수집·이용 동의서\n성명: 김하늘\n기관: 수원한빛초등학교\n");
 }
 
@@ -135,6 +152,30 @@ TEST(HrForms, InstitutionFallsBackToTheWorkplaceTrimmed) {
     // Without an institution the recipient line is trimmed at its start.
     c.workplace = "";
     EXPECT_EQ(read_back(hr::write_privacy(c, dir / "p.hwpx")).lines.back(), "교육지원청교육장 귀하");
+}
+
+TEST(HrForms, CrimeConsentNamesTheWorkplaceAndTicksTheInstitutionKind) {
+    const std::string untouched = "기관 유형   □ 학교   □ 유치원   □ 그 밖의 아동ㆍ청소년 관련기관(          )";
+    struct Case {
+        std::string workplace, institution, name_cell, kind_cell;
+    };
+    const Case cases[] = {
+        {" 한빛초등학교 ", "학교", "기 관 명  한빛초등학교", "기관 유형   ■ 학교   □ 유치원   □ 그 밖의 아동ㆍ청소년 관련기관(          )"},
+        {"솔내도교육청", "교육행정기관", "기 관 명  솔내도교육청",
+         "기관 유형   □ 학교   □ 유치원   ■ 그 밖의 아동ㆍ청소년 관련기관(교육행정기관)"},
+        // Nothing known: the form keeps its blanks for the hand.
+        {"", "", "기 관 명", untouched},
+    };
+    const fs::path out = scratch_dir("hr-crime-org") / "동의서.hwpx";
+    for (const auto& k : cases) {
+        CaseData c = example();
+        c.workplace = k.workplace;
+        c.institution = k.institution;
+        const Form f = read_back(hr::write_crime(c, out));
+        ASSERT_EQ(f.first_table.size(), 8u);
+        EXPECT_EQ(f.first_table[0].at(1), k.name_cell) << k.institution;
+        EXPECT_EQ(f.first_table[2].at(0), k.kind_cell) << k.institution;
+    }
 }
 
 TEST(HrForms, MissingSigningDateOrNameFailsBeforeWriting) {
@@ -273,6 +314,27 @@ TEST(HrTemplates, TemplatesLackingAPartFailWithTheirMessages) {
     EXPECT_THROW(hr::write_privacy(example(), out, missing), kelvo::exports::MissingFileError);
 }
 
+// Forms without the lines that only add what the case knows are filled as before.
+TEST(HrTemplates, FormsWithoutTheAddedLinesStillFill) {
+    const fs::path dir = scratch_dir("hr-optional");
+    const auto drop = [](std::vector<std::string> prefixes) {
+        return [=](xmlNodePtr root) {
+            for (const auto& prefix : prefixes) xml::remove(paragraph(root, prefix));
+        };
+    };
+    const fs::path crime = edited_template(dir, hr::CRIME_TEMPLATE_NAME, [](xmlNodePtr root) {
+        hc::set_text(paragraph(root, "기 관 명"), "소속");
+        hc::set_text(paragraph(root, "기관 유형"), "유형");
+    });
+    const Form c = read_back(hr::write_crime(example(), dir / "c.hwpx", crime));
+    EXPECT_EQ(c.first_table[0].at(1), "소속");
+    EXPECT_EQ(c.first_table[2].at(0), "유형");
+    const Form k = read_back(hr::write_checklist(
+        example(), dir / "k.hwpx", edited_template(dir, hr::CHECKLIST_TEMPLATE_NAME, drop({"채용기관:", "OO초등학교장 귀하"}))));
+    EXPECT_EQ(k.lines.back(), "");
+    EXPECT_FALSE(k.mentions("수원한빛초등학교"));
+}
+
 TEST(HrTemplates, ALongLineBeginningWithTheYearIsNoChecklistDate) {
     const fs::path dir = scratch_dir("hr-long-date");
     const std::string long_line = "년" + std::string(38, ' ') + "월일";  // 41 characters
@@ -296,7 +358,7 @@ std::vector<std::string> sorted_names(const std::string& prefix, size_t count) {
     return out;
 }
 
-TEST(HrPack, StopsAtTheFirstFailureAndKeepsWhatWasWritten) {
+TEST(HrPack, AFailureLeavesNoDocument) {
     const fs::path dir = scratch_dir("hr-pack-stop");
     struct Case {
         const char* what;
@@ -306,8 +368,8 @@ TEST(HrPack, StopsAtTheFirstFailureAndKeepsWhatWasWritten) {
         size_t written;
     };
     const Case cases[] = {
-        {"no signing date", [](CaseData& c) { c.signed_on = ""; }, "계약체결일이 없어 동의서 날짜를 넣을 수 없습니다", "김하늘", 1},
-        {"no name", [](CaseData& c) { c.name = ""; }, "성명을 입력하세요", "대체근로자", 3},
+        {"no signing date", [](CaseData& c) { c.signed_on = ""; }, "계약체결일이 없어 동의서 날짜를 넣을 수 없습니다", "김하늘", 0},
+        {"no name", [](CaseData& c) { c.name = ""; }, "성명을 입력하세요", "대체근로자", 0},
     };
     for (const auto& k : cases) {
         CaseData c = example();
@@ -338,7 +400,7 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
     struct Case {
         std::string_view missing;
         std::string message;
-        size_t written;
+        size_t before;  // documents of the pack before the one whose template is missing
     };
     const Case cases[] = {
         {kelvo::exports::hwpx::TEMPLATE_NAME, "HWPX 원본을 찾을 수 없습니다: ", 0},
@@ -350,9 +412,9 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
         const fs::path aside = dir / "aside";
         const bool present = fs::exists(in_folder(k.missing));
         if (present) fs::rename(in_folder(k.missing), aside);
-        const fs::path folder = dir / ("out-" + std::to_string(k.written));
+        const fs::path folder = dir / ("out-" + std::to_string(k.before));
         EXPECT_EQ(message_of([&] { hr::write_pack(example(), folder, templates); }), k.message + in_folder(k.missing).string());
-        EXPECT_EQ(file_names(folder), sorted_names("김하늘", k.written));
+        EXPECT_EQ(file_names(folder), sorted_names("김하늘", 0));  // not even the documents before it
         if (present) fs::rename(aside, in_folder(k.missing));
     }
 }
@@ -373,6 +435,58 @@ TEST(HrPack, WritesSixDocumentsAndReplacesThemOnTheNextRun) {
     EXPECT_TRUE(read_back(first[3]).has("2026년  3월  2일"));
 }
 
+// ---- layout that a test can state -----------------------------------------------------
+
+long num(xmlNodePtr node, const char* name) { return std::stol(xml::attribute(node, name)); }
+xmlNodePtr first(xmlNodePtr node, std::string_view local) { return xml::first_descendant(node, hc::HP, local); }
+
+// Every table's cells tile its grid once, each grid row's cells add up to the table's
+// width, and the tables of a one-page form fit the page's body together.
+void expect_sound_layout(const fs::path& file, bool one_page) {
+    const package::Package pkg = package::read(file);
+    size_t sections = 0;
+    for (const auto& e : pkg.entries) sections += e.name.starts_with("Contents/section");
+    EXPECT_EQ(sections, 1u) << file;
+    const xml::Document doc = hc::parse_section(pkg.find("Contents/section0.xml")->data);
+    xmlNodePtr page = first(doc.root(), "pagePr");
+    xmlNodePtr margin = first(page, "margin");
+    const long body = num(page, "height") - num(margin, "top") - num(margin, "bottom") - num(margin, "header") -
+                      num(margin, "footer");
+    long tables_height = 0;
+    for (xmlNodePtr tbl : xml::descendants(doc.root(), hc::HP, "tbl")) {
+        const std::string id = xml::attribute(tbl, "id");
+        const long rows = num(tbl, "rowCnt"), cols = num(tbl, "colCnt"), width = num(first(tbl, "sz"), "width");
+        tables_height += num(first(tbl, "sz"), "height");
+        const auto trs = xml::children(tbl, hc::HP, "tr");
+        ASSERT_EQ(static_cast<long>(trs.size()), rows) << file << " table " << id;
+        std::vector<int> covered(static_cast<size_t>(rows * cols), 0);
+        std::vector<long> row_width(static_cast<size_t>(rows), 0);
+        for (size_t r = 0; r < trs.size(); ++r) {
+            for (xmlNodePtr tc : xml::children(trs[r], hc::HP, "tc")) {
+                xmlNodePtr addr = first(tc, "cellAddr"), span = first(tc, "cellSpan");
+                const long c0 = num(addr, "colAddr"), r0 = num(addr, "rowAddr");
+                EXPECT_EQ(r0, static_cast<long>(r)) << file << " table " << id << ": " << hc::text(tc);
+                for (long y = r0; y < r0 + num(span, "rowSpan") && y < rows; ++y) {
+                    row_width[static_cast<size_t>(y)] += num(first(tc, "cellSz"), "width");
+                    for (long x = c0; x < c0 + num(span, "colSpan") && x < cols; ++x) ++covered[static_cast<size_t>(y * cols + x)];
+                }
+            }
+        }
+        EXPECT_EQ(covered, std::vector<int>(covered.size(), 1)) << file << " table " << id;
+        EXPECT_EQ(row_width, std::vector<long>(row_width.size(), width)) << file << " table " << id;
+    }
+    if (one_page) {
+        EXPECT_LT(tables_height, body) << file;
+    }
+}
+
+TEST(HrLayout, EveryDocumentIsOneSectionWithSoundTables) {
+    const fs::path folder = scratch_dir("hr-layout") / "인사서류";
+    const std::vector<fs::path> written = hr::write_pack(example(), folder);
+    ASSERT_EQ(written.size(), 6u);
+    for (size_t i = 0; i < 5; ++i) expect_sound_layout(written[i], i > 0);
+}
+
 // ---- the independent reader ------------------------------------------------------------
 
 // kordoc, installed by the set-up when npm is available, must find each written
@@ -389,17 +503,21 @@ TEST(HrReader, IndependentReaderValidatesAndReadsEveryForm) {
     };
     const Case cases[] = {
         {&hr::write_crime,
-         {"<td>성 명 김하늘</td>", "<td>연락처(휴대전화 등) 010-1234-5678</td>", "본인은 수원한빛초등학교의 취업자등으로서",
-          "2026년 2월 27일", "동의자 김하늘"},
+         {"<td colspan=\"2\">성 명 김하늘</td>", "<td colspan=\"2\">연락처(휴대전화 등) 010-1234-5678</td>", "본인은 수원한빛초등학교의 취업자등으로서",
+          "2026년 2월 27일", "<td colspan=\"2\">동의자 김하늘</td><td>(서명 또는 인)</td>",
+          // The reader takes the first row for a heading and drops the blanks of its cells.
+          "기관명수원한빛초등학교", "기관 유형 ■ 학교 □ 유치원"},
          {"○○"}},
         {&hr::write_disqual,
          {"본인은 수원한빛초등학교 행정실무사(으)로 근로계약을 체결함에 있어", "2026년 2월 27일", "채용예정자: 김하늘 (서명)",
           "수원한빛초등학교 학교장 귀하"},
          {"붙임", "특수운영직군", "OO"}},
-        {&hr::write_checklist, {"2026년 2월 27일", "김하늘 (서명)", "□ 해당 □ 비해당"}, {}},
+        {&hr::write_checklist,
+         {"채용기관: 수원한빛초등학교", "2026년 2월 27일", "김하늘 (서명)", "□ 해당 □ 비해당", "수원한빛초등학교 학교장 귀하"},
+         {"OO"}},
         {&hr::write_privacy,
          {"수원한빛초등학교는 교육공무직원의 채용을 위하여", "2026년 2월 27일", "성명: 김하늘 (서명 또는 인)",
-          "수원한빛초등학교 학교장 귀하"},
+          "수원한빛초등학교 학교장 귀하", "□ 동의하지 않음"},
          {"OO"}},
     };
     for (const auto& k : cases) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kelvo/app/model.h"
+#include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
 #include "tests/export/xlsx_test_support.h"
 
@@ -37,6 +39,35 @@ using kelvo_test::shell;
 using kelvo_test::shell_quoted;
 
 CaseData example(const std::string& name) { return CaseData::load(SOURCE_DIR / "examples" / (name + ".json")); }
+
+// An example with every date in its file moved by `years` (weekdays shift; the rules do not mind).
+CaseData example_moved(const std::string& name, int years, const fs::path& dir) {
+    std::ifstream in(SOURCE_DIR / "examples" / (name + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::regex date(R"((\d{4})-(\d{2})-(\d{2}))");
+    std::string moved;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), date), end; it != end; ++it) {
+        moved.append(last, (*it)[0].first);
+        const int month = std::stoi((*it)[2]), day = std::stoi((*it)[3]);
+        moved += std::to_string(std::stoi((*it)[1]) + years) + "-" + (*it)[2].str() + "-" +
+                 (month == 2 && day == 29 ? std::string("28") : (*it)[3].str());
+        last = (*it)[0].second;
+    }
+    moved.append(last, text.cend());
+    const fs::path file = dir / (name + ".json");
+    std::ofstream(file) << moved;
+    return CaseData::load(file);
+}
+
+// The sheet of that name in a dumped workbook.
+const Json& sheet_named(const Json& book, const std::string& name) {
+    for (const Json& s : book["sheets"])
+        if (s["name"] == name) return s;
+    static const Json none = Json::object({{"name", "(none)"}, {"cells", Json::object()}});
+    ADD_FAILURE() << "no sheet " << name;
+    return none;
+}
 
 // What libxlsxwriter stores for a width typed in Excel: whole pixels plus Excel's padding.
 double stored_width(double width) {
@@ -140,12 +171,12 @@ TEST_F(XlsxTest, SheetsFollowTheWageSystemsAndShareThePageSetup) {
         std::vector<std::string> sheets;
     };
     const Row rows[] = {
-        {"daily-substitute-3weeks", {"대체근로자(일급제)"}},
-        {"extension-switch", {"대체근로자(일급제)", "월급제(2026-03)", "월급제(2026-04)", "월급제(2026-05)"}},
+        {"daily-substitute-3weeks", {"대체근로자(일급제)", "합계"}},
+        {"extension-switch", {"대체근로자(일급제)", "월급제(2026-03)", "월급제(2026-04)", "월급제(2026-05)", "합계"}},
         {"school-year-vacations",
          {"월급제(2026-03)", "월급제(2026-04)", "월급제(2026-05)", "월급제(2026-06)", "월급제(2026-07)",
           "월급제(2026-08)", "월급제(2026-09)", "월급제(2026-10)", "월급제(2026-11)", "월급제(2026-12)",
-          "월급제(2027-01)", "월급제(2027-02)"}},
+          "월급제(2027-01)", "월급제(2027-02)", "합계"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.example);
@@ -451,7 +482,8 @@ TEST_F(XlsxTest, MonthlySheetLayoutAndCalendar) {
             expect_look(feb, a, want);
         }
     }
-    EXPECT_EQ(value_of(feb, "H25"), "최종 산정  4일");
+    // Four Sundays are weekly holidays; 설날 전날 (Saturday) and 설날 다음날 stay paid in the vacation.
+    EXPECT_EQ(value_of(feb, "H25"), "최종 산정  6일");
     EXPECT_EQ(feb["print_area"], Json::parse(R"(["$A$1:$H$27"])"));
 }
 
@@ -481,12 +513,114 @@ TEST_F(XlsxTest, NamesThatLookLikeFormulasStayText) {
         CaseData c = example("extension-switch");
         c.name = name;
         const Json book = written(c, kelvo::calc::run(c));
-        for (const auto& [sheet, address] : {std::pair{0, "A6"}, std::pair{1, "F2"}}) {
+        for (const auto& [sheet, address] : {std::pair{0, "A6"}, std::pair{1, "F2"}, std::pair{4, "B2"}}) {
             const Json& cell = book["sheets"][sheet]["cells"][address];
             EXPECT_EQ(cell["value"], name) << address;
             EXPECT_EQ(cell["type"], "s") << address;
         }
     }
+}
+
+// ---- school year and summary ----------------------------------------------------
+
+// A school year runs from March to February: the daily-rate sheet takes that of its
+// stretch's start, a monthly sheet that of its month, the summary the span of both.
+TEST_F(XlsxTest, TitlesNameTheSchoolYearOfTheirSheet) {
+    NEED_READER();
+    CaseData january = example("daily-substitute-3weeks");
+    january.start = january.leave_start = "2026-01-05";
+    january.end = january.leave_end = "2026-01-23";
+    january.signed_on = "2026-01-02";
+    const struct {
+        const char* what;
+        CaseData c;
+        std::vector<std::pair<std::string, std::string>> titles;  // sheet, title
+    } rows[] = {
+        {"daily-rate in January 2026", january,
+         {{"대체근로자(일급제)", "2025학년도 1개월 미만 근로자 임금 산정"}, {"합계", "2025학년도 인건비 산정 합계"}}},
+        {"daily-rate in March 2027", example_moved("daily-substitute-3weeks", 1, dir_),
+         {{"대체근로자(일급제)", "2027학년도 1개월 미만 근로자 임금 산정"}, {"합계", "2027학년도 인건비 산정 합계"}}},
+        {"monthly across March 2026", example("part-time-cook-across-march"),
+         {{"월급제(2026-02)", "2025학년도 월급제 임금 산정 (2026-02)"},
+          {"월급제(2026-03)", "2026학년도 월급제 임금 산정 (2026-03)"},
+          {"합계", "2025~2026학년도 인건비 산정 합계"}}},
+        {"school year 2027", example_moved("school-year-vacations", 1, dir_),
+         {{"월급제(2027-03)", "2027학년도 월급제 임금 산정 (2027-03)"},
+          {"월급제(2028-02)", "2027학년도 월급제 임금 산정 (2028-02)"},
+          {"합계", "2027학년도 인건비 산정 합계"}}},
+        {"switch in 2026", example("extension-switch"),
+         {{"대체근로자(일급제)", "2026학년도 1개월 미만 근로자 임금 산정"},
+          {"월급제(2026-05)", "2026학년도 월급제 임금 산정 (2026-05)"},
+          {"합계", "2026학년도 인건비 산정 합계"}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CaseResult r = kelvo::calc::run(row.c);
+        ASSERT_TRUE(r.problems.empty()) << r.problems.front();
+        const Json book = written(row.c, r);
+        for (const auto& [sheet, title] : row.titles) EXPECT_EQ(value_of(sheet_named(book, sheet), "A1"), title);
+    }
+}
+
+// The summary lists every part with its amount; its total is the report's, to the won.
+TEST_F(XlsxTest, SummarySheetTotalsThePartsAsTheReportDoes) {
+    NEED_READER();
+    for (const char* name :
+         {"daily-substitute-3weeks", "extension-switch", "part-time-cook-across-march", "school-year-vacations"}) {
+        SCOPED_TRACE(name);
+        const CaseData c = example(name);
+        const CaseResult r = kelvo::calc::run(c);
+        const Json book = written(c, r);
+        const Json& s = book["sheets"].back();
+        ASSERT_EQ(s["name"], "합계");
+
+        const std::string report = kelvo::app::presenter::render_result(c, r);
+        const std::string marker = "   지급액 합계   ";
+        const auto at = report.rfind(marker);
+        ASSERT_NE(at, std::string::npos);
+        std::string report_total;
+        for (char ch : report.substr(at + marker.size()))
+            if (ch >= '0' && ch <= '9') report_total += ch;
+            else if (ch != ',') break;
+
+        const std::size_t parts = r.monthly_results.size() + (r.daily ? 1 : 0);
+        const int total_row = 6 + static_cast<int>(parts);
+        long long sum = 0;
+        for (int row = 6; row < total_row; ++row) sum += value_of(s, "C" + std::to_string(row)).get<long long>();
+        EXPECT_EQ(value_of(s, "A" + std::to_string(total_row)), "지급액 합계");
+        EXPECT_EQ(value_of(s, "C" + std::to_string(total_row)), std::stoll(report_total));
+        EXPECT_EQ(sum, std::stoll(report_total));
+        EXPECT_EQ(s["print_area"], Json::array({"$A$1:$D$" + std::to_string(total_row + 3)}));
+    }
+}
+
+TEST_F(XlsxTest, SummarySheetLayout) {
+    NEED_READER();
+    const CaseData c = example("extension-switch");
+    const Json s = sheet_named(written(c, kelvo::calc::run(c)), "합계");
+
+    EXPECT_EQ(s["merges"], Json::parse(R"(["A10:B10", "A12:D13", "A1:D1"])"));
+    EXPECT_EQ(s["heights"], Json::parse(R"({"1": 39.75, "2": 21.0, "3": 21.0, "5": 28.5, "6": 24.0, "7": 24.0,
+        "8": 24.0, "9": 24.0, "10": 28.0})"));
+    const Json cells = Json::parse(R"json({
+        "A1": "2026학년도 인건비 산정 합계", "A2": "성명:", "B2": "최유진", "C2": "직종:", "D2": "특수교육지도사",
+        "A3": "계약기간:", "B3": "2026-03-02 ~ 2026-05-31",
+        "A5": "구분", "B5": "산정기간", "C5": "지급액", "D5": "산정 내역",
+        "A6": "일급제", "B6": "2026-03-02 ~ 2026-03-15", "C6": 1234560, "D6": "‘대체근로자(일급제)’ 시트",
+        "A7": "월급제 (2026-03)", "B7": "2026-03-16 ~ 2026-03-31", "C7": 1194920, "D7": "‘월급제(2026-03)’ 시트",
+        "A9": "월급제 (2026-05)", "C9": 2304500,
+        "A10": "지급액 합계", "C10": 7038480, "D10": null,
+        "A12": "※ 지급액은 고용보험료 등을 공제하기 전의 금액이며, 구분별 산정 내역은 각 시트에 있습니다."})json");
+    for (const auto& [a, v] : cells.items()) EXPECT_EQ(value_of(s, a), v) << a;
+
+    expect_look(s, "A1", {.size = 18, .bold = true, .h = "left", .v = "center"});
+    expect_look(s, "B2", {.v = "center"});
+    expect_look(s, "C5", box(header(false), "double", "medium"));
+    expect_look(s, "B8", box({.h = "center", .v = "center", .wrap = true}));
+    expect_look(s, "C8", box({.h = "center", .v = "center", .wrap = true, .format = "#,##0"}));
+    expect_look(s, "C10", box({.bold = true, .h = "center", .v = "center", .format = "#,##0"}, "medium", "double"));
+    expect_look(s, "D10", box({.bold = true, .h = "center", .v = "center"}, "medium", "double"));
+    expect_look(s, "A12", {.size = 9, .color = "666666", .v = "top", .wrap = true});
 }
 
 // ---- command-line tool and a real spreadsheet program -------------------------
@@ -533,7 +667,7 @@ TEST_F(XlsxTest, LibreOfficeConvertsTheWorkbook) {
     ASSERT_FALSE(pdf.empty());
     // One page per sheet: each sheet is fitted to one landscape page.
     if (kelvo_test::have_program("pdfinfo")) {
-        EXPECT_EQ(kelvo_test::pdf_pages(pdf), 4);
+        EXPECT_EQ(kelvo_test::pdf_pages(pdf), 5);
     }
 }
 

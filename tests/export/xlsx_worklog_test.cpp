@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,7 @@ TEST(WorklogCalendar, WeeksKeepTheWeekdaysOfTheMonthInsideTheContract) {
 TEST_F(WorklogTest, MarchGetsFiveBlocksAndTheFooterInRow21) {
     NEED_READER();
     const Json book = written(contract("2026-03-01", "2026-03-31"));
-    EXPECT_EQ(sheet_names(book), (std::vector<std::string>{INSTRUCTIONS, "2026-03"}));
+    EXPECT_EQ(sheet_names(book), (std::vector<std::string>{"2026-03", INSTRUCTIONS}));
     const Json& s = sheet_named(book, "2026-03");
 
     std::map<std::string, Json> want = {
@@ -217,12 +218,13 @@ TEST_F(WorklogTest, MarchGetsFiveBlocksAndTheFooterInRow21) {
         EXPECT_EQ(c["value"], want.count(address) ? want[address] : Json()) << address;
     for (const auto& [address, v] : want) EXPECT_TRUE(s["cells"].contains(address)) << address;
 
-    EXPECT_EQ(s["merges"], Json::parse(R"(["A1:F1", "A21:F21", "A2:C2", "A3:C3"])"));
+    EXPECT_EQ(s["merges"], Json::parse(R"(["A1:F1", "A21:F21", "A2:C2", "A3:F3"])"));
     EXPECT_EQ(s["print_area"], Json::parse(R"(["$A$1:$F$21"])"));
     EXPECT_TRUE(unboxed(s, "A20") && unboxed(s, "F20"));
 }
 
-TEST_F(WorklogTest, EveryMonthOfTheContractGetsASheetAfterTheOthers) {
+// The months come first, so that the printed log begins with them; the instructions follow.
+TEST_F(WorklogTest, EveryMonthOfTheContractGetsASheetBeforeTheInstructions) {
     NEED_READER();
     struct Row {
         const char* start;
@@ -233,9 +235,9 @@ TEST_F(WorklogTest, EveryMonthOfTheContractGetsASheetAfterTheOthers) {
         const char* period;
     };
     const Row rows[] = {
-        {"2026-02-28", "2026-03-05", {INSTRUCTIONS, "2026-02", "2026-03"}, {"2026년 2월 근무상황부", "2026년 3월 근무상황부"},
+        {"2026-02-28", "2026-03-05", {"2026-02", "2026-03", INSTRUCTIONS}, {"2026년 2월 근무상황부", "2026년 3월 근무상황부"},
          {6, 9}, "2026. 2. 28. ~ 2026. 3. 5."},
-        {"2026-12-14", "2027-01-08", {INSTRUCTIONS, "2026-12", "2027-01"}, {"2026년 12월 근무상황부", "2027년 1월 근무상황부"},
+        {"2026-12-14", "2027-01-08", {"2026-12", "2027-01", INSTRUCTIONS}, {"2026년 12월 근무상황부", "2027년 1월 근무상황부"},
          {15, 12}, "2026. 12. 14. ~ 2027. 1. 8."},
     };
     for (const Row& r : rows) {
@@ -243,7 +245,7 @@ TEST_F(WorklogTest, EveryMonthOfTheContractGetsASheetAfterTheOthers) {
         const Json book = written(contract(r.start, r.end));
         ASSERT_EQ(sheet_names(book), r.sheets);
         for (std::size_t i = 0; i < r.titles.size(); ++i) {
-            const Json& s = book["sheets"][i + 1];
+            const Json& s = book["sheets"][i];
             SCOPED_TRACE(s["name"].get<std::string>());
             EXPECT_EQ(value_of(s, "A1"), r.titles[i]);
             // The whole contract on every sheet, not the month's part of it.
@@ -251,7 +253,7 @@ TEST_F(WorklogTest, EveryMonthOfTheContractGetsASheetAfterTheOthers) {
             const std::string footer = std::to_string(r.footers[i]);
             EXPECT_EQ(value_of(s, "A" + footer), "담당자: ____________  (서명)");
             EXPECT_EQ(s["print_area"], Json::array({"$A$1:$F$" + footer}));
-            std::vector<std::string> merges = {"A1:F1", "A2:C2", "A3:C3", "A" + footer + ":F" + footer};
+            std::vector<std::string> merges = {"A1:F1", "A2:C2", "A3:F3", "A" + footer + ":F" + footer};
             std::sort(merges.begin(), merges.end());
             EXPECT_EQ(s["merges"], Json(merges));
         }
@@ -266,6 +268,31 @@ TEST_F(WorklogTest, EveryMonthOfTheContractGetsASheetAfterTheOthers) {
     EXPECT_EQ(value_of(mar, "A5"), "일자");
     EXPECT_EQ(days_in_row(mar, 5), (std::vector<int>{2, 3, 4, 5, 0}));
     EXPECT_TRUE(value_of(mar, "A8").is_null());
+}
+
+// The job and the whole contract period stay readable: the longest job names of the
+// standard fit on the row across A to F; a longer typed one wraps onto a taller row.
+TEST_F(WorklogTest, JobAndPeriodSpanTheWholeRow) {
+    NEED_READER();
+    const struct {
+        const char* job;
+        std::optional<double> height;  // of row 3; none: the form's
+    } rows[] = {{"특수교육지원센터행정실무사", std::nullopt},
+                {"특수교육관련서비스지원가", std::nullopt},
+                {"특수교육지원센터 행정실무사(장애학생 통학 지원 및 교육활동 보조 담당)", 38.25}};
+    const Json form = sheet_named(dump_workbook(wl::default_template()), "근무상황부");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.job);
+        CaseData c = contract("2027-11-29", "2027-12-31");
+        c.job_type = row.job;
+        const Json book = written(c);
+        for (const char* name : {"2027-11", "2027-12"}) {  // the second is a copy of the first
+            const Json& s = sheet_named(book, name);
+            EXPECT_EQ(value_of(s, "A3"), "직종: " + std::string(row.job) + "    계약기간: 2027. 11. 29. ~ 2027. 12. 31.");
+            EXPECT_EQ(s["cells"]["A3"]["align"]["wrap"], true);
+            EXPECT_EQ(s["heights"]["3"], row.height ? Json(*row.height) : form["heights"]["3"]) << name;
+        }
+    }
 }
 
 TEST_F(WorklogTest, NamesAreStoredAsText) {
@@ -325,7 +352,7 @@ TEST_F(WorklogTest, SampleSizesMarginsAndOtherSheetsCarryOver) {
     const fs::path out = dir_ / "log.xlsx";
     wl::write(contract("2026-03-01", "2026-05-31"), out);
     const Json book = dump_workbook(out);
-    ASSERT_EQ(sheet_names(book), (std::vector<std::string>{INSTRUCTIONS, "2026-03", "2026-04", "2026-05"}));
+    ASSERT_EQ(sheet_names(book), (std::vector<std::string>{"2026-03", "2026-04", "2026-05", INSTRUCTIONS}));
     for (const char* name : {"2026-03", "2026-04", "2026-05"}) {
         const Json& s = sheet_named(book, name);
         SCOPED_TRACE(name);
@@ -341,8 +368,12 @@ TEST_F(WorklogTest, SampleSizesMarginsAndOtherSheetsCarryOver) {
         EXPECT_EQ(s["fit"], Json::parse("[1, 1]"));
         EXPECT_EQ(s["fit_to_page"], true);
     }
-    // The instruction sheet, its print area included, is the template's.
+    // The instruction sheet, its print area included, is the template's; the first month
+    // is the tab that opens.
     EXPECT_EQ(sheet_named(book, INSTRUCTIONS), sheet_named(form, INSTRUCTIONS));
+    const std::string workbook = package::read(out).find("xl/workbook.xml")->data;
+    EXPECT_NE(workbook.find("activeTab=\"0\""), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("localSheetId=\"3\">'작성요령'!$A$1:$B$8<"), std::string::npos) << workbook;
     EXPECT_EQ(package::read(out).find(INSTRUCTIONS_PART)->data,
               package::read(wl::default_template()).find(INSTRUCTIONS_PART)->data);
 }

@@ -41,7 +41,33 @@ public:
     void error(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, true}); }
     void info(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, false}); }
     void warning(QWidget*, const QString& t, const QString& m) override { shown->push_back({t, m, false}); }
+    // Questions are answered from their own scripts; an unexpected one fails the test.
+    SaveChoice ask_save(QWidget*, const QString& t, const QString& m) override {
+        questions.push_back({t, m, false});
+        if (save_choices.empty()) {
+            ADD_FAILURE() << "unexpected question: " << m.toStdString();
+            return SaveChoice::cancel;
+        }
+        SaveChoice c = save_choices.front();
+        save_choices.pop_front();
+        return c;
+    }
+    bool confirm(QWidget*, const QString& t, const QString& m, const QString& accept) override {
+        questions.push_back({t, m, false});
+        accept_texts.push_back(accept);
+        if (confirmations.empty()) {
+            ADD_FAILURE() << "unexpected question: " << m.toStdString();
+            return false;
+        }
+        bool c = confirmations.front();
+        confirmations.pop_front();
+        return c;
+    }
     std::vector<QString> proposals;
+    std::deque<SaveChoice> save_choices;
+    std::deque<bool> confirmations;
+    std::vector<Shown> questions;
+    std::vector<QString> accept_texts;
 };
 
 class AppTest : public ::testing::Test {
@@ -133,17 +159,18 @@ TEST_F(AppTest, FailedSaveAndOpenChangeNothing) {
     app->on_save_as();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
-    EXPECT_EQ(shown[0].message, QString::fromUtf8("daily_hours: 숫자를 입력하세요 ('8시간')"));
+    EXPECT_EQ(shown[0].message, QString::fromUtf8("1일 소정근로시간: 숫자를 입력하세요 ('8시간')"));
     EXPECT_FALSE(fs::exists(dir / "x.json"));
     EXPECT_FALSE(app->path.has_value());
 
     std::ofstream(dir / "bad.json") << "[1, 2]";
     const QString before = app->windowTitle();
+    dialogs->save_choices.push_back(SaveChoice::discard);
     dialogs->answers.push_back(from_path(dir / "bad.json"));
     app->on_open();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].title, QString::fromUtf8("열기 실패"));
-    EXPECT_EQ(shown[1].message, QString::fromUtf8("저장파일의 최상위 형식은 객체여야 합니다"));
+    EXPECT_EQ(shown[1].message, from_path(dir / "bad.json") + QString::fromUtf8(": 저장파일의 최상위 형식은 객체여야 합니다"));
     EXPECT_EQ(app->windowTitle(), before);
     EXPECT_EQ(var("daily_hours")->text(), QString::fromUtf8("8시간"));  // the pages keep what was typed
 }
@@ -319,4 +346,157 @@ TEST_F(AppTest, SaveAsWithUnreadableHoursProposesTheHeldName) {
     app->on_save_as();
     ASSERT_EQ(dialogs->proposals.size(), 1u);
     EXPECT_EQ(dialogs->proposals[0], QString::fromUtf8("김하늘.json"));
+}
+
+TEST_F(AppTest, UntouchedPagesAreDiscardedWithoutAQuestion) {
+    app->on_new();  // a fresh case
+    var("name")->set_text(QString::fromUtf8("가"));
+    var("name")->set_text(QString());  // typed and taken back
+    dialogs->answers.push_back(QString());  // the open dialog is cancelled
+    app->on_open();
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+    const fs::path target = dir / "a.json";
+    dialogs->answers.push_back(from_path(target));
+    app->on_save_as();
+    app->on_calculate();  // shows the report, changes no page
+    EXPECT_TRUE(app->close());
+    EXPECT_TRUE(dialogs->questions.empty());
+}
+
+TEST_F(AppTest, ChangedPagesAskToBeSavedFirst) {
+    const QString title = QString::fromUtf8("변경 내용 저장");
+    // New case: cancel keeps the pages; 저장 whose dialog is cancelled does not go on either.
+    var("name")->set_text(QString::fromUtf8("가나"));
+    dialogs->save_choices = {SaveChoice::cancel, SaveChoice::save};
+    app->on_new();
+    dialogs->answers.push_back(QString());  // the save dialog of 저장 is cancelled
+    app->on_open();
+    ASSERT_EQ(dialogs->questions.size(), 2u);
+    EXPECT_EQ(dialogs->questions[0].title, title);
+    EXPECT_EQ(dialogs->questions[0].message,
+              QString::fromUtf8("입력한 내용을 저장할까요?\n저장하지 않으면 입력한 내용이 사라집니다."));
+    EXPECT_EQ(dialogs->proposals, std::vector<QString>{QString::fromUtf8("가나.json")});
+    EXPECT_TRUE(dialogs->answers.empty());  // no open dialog was shown
+    EXPECT_EQ(var("name")->text(), QString::fromUtf8("가나"));
+    dialogs->save_choices = {SaveChoice::cancel};
+    EXPECT_FALSE(app->close());
+
+    // 저장 writes the file and goes on; 저장 안 함 goes on without writing.
+    const fs::path target = dir / "b.json";
+    dialogs->save_choices = {SaveChoice::save};
+    dialogs->answers.push_back(from_path(target));
+    app->on_new();
+    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "가나");
+    EXPECT_EQ(var("name")->text(), QString());
+    EXPECT_EQ(app->status(), QString::fromUtf8("새 서식을 시작했습니다."));
+
+    dialogs->answers.push_back(from_path(target));
+    app->on_open();
+    var("name")->set_text(QString::fromUtf8("다라"));
+    dialogs->save_choices = {SaveChoice::discard};
+    app->on_new();
+    EXPECT_EQ(dialogs->questions.back().message,
+              QString::fromUtf8("b.json의 변경 내용을 저장할까요?\n저장하지 않으면 변경 내용이 사라집니다."));
+    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "가나");
+    EXPECT_EQ(var("name")->text(), QString());
+}
+
+TEST_F(AppTest, ClosingWithChangesSavesToTheOpenFileOrStaysOpen) {
+    const fs::path target = dir / "c.json";
+    dialogs->answers.push_back(from_path(target));
+    app->on_save_as();
+    var("name")->set_text(QString::fromUtf8("마바"));
+    var("daily_hours")->set_text("x");
+    dialogs->save_choices = {SaveChoice::save};
+    EXPECT_FALSE(app->close());  // the save fails: the window stays, with what was typed
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
+    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "");
+
+    var("daily_hours")->set_text("6");
+    dialogs->save_choices = {SaveChoice::save};
+    EXPECT_TRUE(app->close());
+    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "마바");
+    EXPECT_EQ(dialogs->proposals.size(), 1u);  // the open file is saved without a dialog
+}
+
+TEST_F(AppTest, AFieldThatDoesNotConvertIsNamedShownAndFocused) {
+    struct Case {
+        const char* key;  // a page field, or an allowance name
+        const char* typed;
+        kelvo::app::widgets::Form* App::*page;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"daily_hours", "8시간", &App::tab_contract, "1일 소정근로시간: 숫자를 입력하세요 ('8시간')"},
+        {"longevity_years", "3.0", &App::tab_wage, "인정 근속연수: 정수를 입력하세요 ('3.0')"},
+        {"settlement_month", "2026-13", &App::tab_wage,
+         "금액을 불러올 연월: 월 형식이 올바르지 않습니다: '2026-13' (예: 2026-03)"},
+        {"위험수당", "1만", &App::tab_wage, "위험수당: 정수를 입력하세요 ('1만')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        dialogs->save_choices = {SaveChoice::discard};
+        app->on_new();
+        auto field = var(c.key) ? var(c.key) : app->_amount_vars.at(c.key);
+        field->set_text(QString::fromUtf8(c.typed));
+        app->nb->setCurrentIndex(0);
+        shown.clear();
+        dialogs->answers.push_back(from_path(dir / "d.json"));
+        app->on_save_as();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
+        EXPECT_EQ(shown[0].message, QString::fromUtf8(c.message));
+        EXPECT_EQ(app->nb->currentWidget(), app.get()->*c.page);
+        EXPECT_EQ(app->focusWidget(), field->widget());
+        EXPECT_FALSE(fs::exists(dir / "d.json"));
+    }
+    // Every command that collects the pages explains the same way; of two faults the one
+    // the case reports is named (the fields before the amounts).
+    var("family_children")->set_text("x");
+    app->on_calculate();
+    EXPECT_EQ(shown.back().title, QString::fromUtf8("입력 오류"));
+    EXPECT_EQ(shown.back().message, QString::fromUtf8("수당 대상 자녀 수: 정수를 입력하세요 ('x')"));
+    EXPECT_EQ(app->focusWidget(), var("family_children")->widget());
+}
+
+TEST_F(AppTest, TheHrExportAsksBeforeReplacingDocuments) {
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    app->on_open();
+    const fs::path pack = dir / "pack";
+    const fs::path kept = pack / to_path(QString::fromUtf8("김하늘_범죄전력조회동의서.hwpx"));
+    fs::create_directories(pack);
+    std::ofstream(kept) << "hand-edited";
+    std::ofstream(pack / to_path(QString::fromUtf8("다른사람_근무상황부.xlsx"))) << "other";
+
+    dialogs->answers.push_back(from_path(pack));
+    dialogs->confirmations = {false};
+    app->on_export_hwpx();
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0].title, QString::fromUtf8("덮어쓰기 확인"));
+    EXPECT_EQ(dialogs->questions[0].message,
+              QString::fromUtf8("선택한 폴더에 같은 이름의 인사서류가 있습니다.\n\n김하늘_범죄전력조회동의서.hwpx\n\n"
+                                "덮어쓰면 이 파일의 지금 내용(직접 고친 내용 포함)이 사라집니다. 덮어쓸까요?"));
+    EXPECT_EQ(dialogs->accept_texts[0], QString::fromUtf8("덮어쓰기"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(pack), fs::directory_iterator()), 2);  // nothing written
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(app->status(), QString::fromUtf8("불러왔습니다: daily-substitute-3weeks.json"));
+
+    dialogs->answers.push_back(from_path(pack));
+    dialogs->confirmations = {true};
+    app->on_export_hwpx();
+    EXPECT_EQ(app->status(), QString::fromUtf8("인사서류 6개를 내보냈습니다"));
+    EXPECT_GT(fs::file_size(kept), 100u);
+
+    // All six exist now: all six are listed, in pack order.
+    dialogs->answers.push_back(from_path(pack));
+    dialogs->confirmations = {false};
+    app->on_export_hwpx();
+    ASSERT_EQ(dialogs->questions.size(), 3u);
+    const QStringList lines = dialogs->questions[2].message.split('\n');
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(fs::exists(pack / to_path(lines[i + 2]))) << lines[i + 2].toStdString();
+    EXPECT_EQ(lines[2], QString::fromUtf8("김하늘_근로계약서_서약서.hwpx"));
+    EXPECT_EQ(lines[7], QString::fromUtf8("김하늘_근무상황부.xlsx"));
 }

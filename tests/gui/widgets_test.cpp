@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -91,4 +93,41 @@ TEST(FormChoiceBox, ShowsAValueOutsideItsListUntilAnotherIsPicked) {
     v->set_text("나");
     EXPECT_EQ(box->count(), 2);
     EXPECT_EQ(v->text(), QString("나"));
+}
+
+TEST(OneLineField, LineBreaksAndTabsBecomeOneSpace) {
+    const struct {
+        const char* in;
+        int cursor;
+        const char* out;
+        int moved;
+    } cases[] = {
+        {"김하늘", 3, "김하늘", 3},
+        {"김\n하늘", 4, "김 하늘", 4},
+        {"a\r\n\r\nb", 6, "a b", 3},      // one run, one space
+        {"a \t b  c", 6, "a b  c", 4},     // the run around a tab collapses, plain spaces stay
+        {"a\n\nb", 2, "a b", 2},           // a cursor inside the run lands after the space
+        {"a\nb\nc", 1, "a b c", 1},        // a cursor before a run stays
+        {"x\u2028y\u0085z\vw", 7, "x y z w", 7},
+        {"\n성명\n", 4, " 성명 ", 4},
+    };
+    for (const auto& c : cases) {
+        int cursor = c.cursor;
+        EXPECT_EQ(one_line(QString::fromUtf8(c.in), &cursor), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(cursor, c.moved) << c.in;
+    }
+}
+
+TEST(OneLineField, EntriesApplyItToPastedInsertedAndSetText) {
+    Form f(nullptr);
+    auto v = f.entry("name", "성명");
+    auto* edit = static_cast<QLineEdit*>(v->widget());
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("김\n하늘\n"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QString::fromUtf8("김 하늘 "));
+    EXPECT_EQ(edit->cursorPosition(), 5);
+    edit->insert(QString::fromUtf8("\t님"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("김 하늘 님"));
+    v->set_text(QString::fromUtf8("가\r\n나"));
+    EXPECT_EQ(v->text(), QString::fromUtf8("가 나"));
 }

@@ -521,8 +521,9 @@ TEST(DailyCompute, FiftyYearContractFinishes) {
     const auto r = daily::compute(contract(ymd(2026, 3, 2), ymd(2076, 3, 1), 2.0), Institution::SCHOOL);
     EXPECT_EQ(r.weeks.size(), 2609u);
     EXPECT_EQ(r.weekly_holiday_weeks, 0);
-    EXPECT_EQ(r.paid_leave_days, 12);  // the paid public holidays of 2026 from 03-02 on workdays
-    EXPECT_EQ(r.worked_days, 2609 * 5 - 12);
+    // The public holidays on workdays: 12 of 2026 from 03-02 and 15 of 2027.
+    EXPECT_EQ(r.paid_leave_days, 27);
+    EXPECT_EQ(r.worked_days, 2609 * 5 - 27);
     ASSERT_EQ(r.rate_periods.size(), 1u);
     EXPECT_EQ(r.gross_pay(), 2609 * 5 * 25'720);
 }

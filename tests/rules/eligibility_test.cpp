@@ -36,8 +36,8 @@ TEST(BonusPayDays, HolidayBonusOnTheLunarHolidayOfTheMonth) {
     const Case cases[] = {
         {2025, 1, "2025-01-29"}, {2025, 2, "none"},       {2025, 9, "none"},
         {2025, 10, "2025-10-06"}, {2026, 1, "none"},      {2026, 2, "2026-02-17"},
-        {2026, 9, "2026-09-25"}, {2026, 10, "none"},      {2027, 2, "none"},
-        {2027, 9, "none"},       {2024, 2, "none"},
+        {2026, 9, "2026-09-25"}, {2026, 10, "none"},      {2027, 2, "2027-02-07"},
+        {2027, 9, "2027-09-15"}, {2027, 10, "none"},      {2028, 2, "none"}, {2024, 2, "none"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(show(holiday_bonus_pay_day(c.year, c.month)), c.expected)
@@ -93,7 +93,7 @@ TEST(RegularBonus, VerdictsAndReasons) {
         {"missing dates", NONE, NONE, 2026, 8, {true, ""}},
         {"missing start", NONE, ymd(2026, 8, 1), 2026, 8, {true, ""}},
         {"missing end", ymd(2026, 8, 1), NONE, 2026, 8, {true, ""}},
-        {"outside the table years", ymd(2027, 1, 2), ymd(2027, 12, 31), 2027, 8, {true, ""}},
+        {"outside the table years", ymd(2028, 1, 2), ymd(2028, 12, 31), 2028, 8, {true, ""}},
         {"not a bonus month", ymd(2020, 1, 1), ymd(2030, 12, 31), 2026, 3,
          {false, "정기상여금 지급월이 아닙니다"}},
         {"not a bonus month without dates", NONE, NONE, 2026, 2,
@@ -142,12 +142,12 @@ TEST(HolidayBonus, VerdictsAndReasons) {
     for (const auto& c : cases)
         EXPECT_EQ(show(holiday_bonus(c.start, c.end, c.year, c.month)), show(c.expected)) << c.name;
     for (unsigned m = 1; m <= 12; ++m) {
-        EXPECT_EQ(show(holiday_bonus(ymd(2020, 1, 1), ymd(2030, 12, 31), 2027, m)),
+        EXPECT_EQ(show(holiday_bonus(ymd(2020, 1, 1), ymd(2030, 12, 31), 2028, m)),
                   "not payable [명절휴가비 지급월이 아닙니다]")
-            << "2027-" << m;
-        EXPECT_EQ(show(holiday_bonus(NONE, NONE, 2027, m)),
+            << "2028-" << m;
+        EXPECT_EQ(show(holiday_bonus(NONE, NONE, 2028, m)),
                   "not payable [명절휴가비 지급월이 아닙니다]")
-            << "2027-" << m;
+            << "2028-" << m;
     }
 }
 

@@ -161,7 +161,7 @@ TEST(LongevityAllowance, StepTimesCappedYears) {
 
 TEST(Bonuses, RegularBonusConstants) {
     EXPECT_EQ(REGULAR_BONUS_ANNUAL, 1'000'000);
-    EXPECT_EQ(REGULAR_BONUS_MONTHS, (std::array<unsigned, 2>{1, 8}));
+    EXPECT_EQ(REGULAR_BONUS_MONTHS, (std::vector<unsigned>{1, 8}));
     EXPECT_EQ(REGULAR_BONUS_PER_PAYMENT, 500'000);
 }
 
@@ -189,8 +189,10 @@ TEST(Bonuses, LunarHolidayAndHolidayBonusOfTheMonth) {
         {ymd(2025, 10, 31), "2025-10-06", 925'000},
         {ymd(2025, 2, 1), "none", 0},
         {ymd(2025, 9, 15), "none", 0},
-        {ymd(2027, 2, 7), "none", 0},  // outside the table
-        {ymd(2027, 9, 15), "none", 0},
+        {ymd(2027, 2, 1), "2027-02-07", 1'072'250},  // 2026 amounts go on applying
+        {ymd(2027, 9, 30), "2027-09-15", 1'072'250},
+        {ymd(2027, 1, 31), "none", 0},
+        {ymd(2028, 2, 1), "none", 0},  // outside the table
         {ymd(2024, 2, 10), "none", 0},
     };
     for (const auto& c : cases) {
@@ -198,7 +200,7 @@ TEST(Bonuses, LunarHolidayAndHolidayBonusOfTheMonth) {
         EXPECT_EQ(holiday_bonus_for_month(c.day), c.bonus) << iso(c.day);
     }
     for (int m = 1; m <= 12; ++m)
-        EXPECT_EQ(holiday_bonus_for_month(ymd(2027, static_cast<unsigned>(m), 1)), 0) << m;
+        EXPECT_EQ(holiday_bonus_for_month(ymd(2028, static_cast<unsigned>(m), 1)), 0) << m;
 }
 
 TEST(FamilyAllowance, SumsSpouseDependentsAndChildrenInBirthOrder) {

@@ -1,0 +1,28 @@
+// Reading the wage standard's files, as every start of the tool and the window does. The other
+// benchmarks of this program use the standard installed here before they run.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "kelvo/app/standards_file.h"
+
+namespace {
+
+namespace sf = kelvo::app::standards_file;
+
+std::vector<std::filesystem::path> shipped() {
+    return sf::json_files(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+}
+
+[[maybe_unused]] const bool installed = [] {
+    sf::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    return true;
+}();
+
+void BM_ReadShippedStandard(benchmark::State& state) {
+    const auto files = shipped();
+    for (auto _ : state) benchmark::DoNotOptimize(sf::read(files, files.size()));
+}
+BENCHMARK(BM_ReadShippedStandard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
