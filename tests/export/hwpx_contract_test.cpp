@@ -234,7 +234,7 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
          {"[2] - 월급제(2026. 3. 2.부터 2027. 2. 28.까지) 월 지급액: 기본급 2,144,500원, 정액급식비 160,000원, "
           "근속수당 82,000원, 가족수당 90,000원",
           "[2] - 상여금: 정기상여금 500,000원(2026년 8월), 명절휴가비 1,072,250원(2026년 9월), 정기상여금 "
-          "500,000원(2027년 1월)"}},
+          "500,000원(2027년 1월), 명절휴가비 1,072,250원(2027년 2월)"}},
         // Thirty hours a week: base pay and risk allowance in proportion; new amounts from March.
         {"short-time, amounts changing in March", example_named("part-time-cook-across-march.json"),
          {"[2] - 월급제(2026. 2. 2.부터 2026. 2. 28.까지) 월 지급액: 기본급 1,549,500원, 위험수당 52,500원, "
