@@ -171,10 +171,16 @@ const DatedField DATED[] = {
     {"holiday_bonus_annual", &Standard::holiday_bonus_annual, true},
 };
 
-const std::set<std::string> FIXED = {"risk_allowance",         "risk_allowance_jobs",         "special_duty_allowance",
-                                     "cook_special_duty_job",  "cook_special_duty_percent",   "regular_bonus_annual",
-                                     "regular_bonus_months",   "family_allowance_spouse",     "family_allowance_other_dependent",
-                                     "family_allowance_children"};
+// A function, not a namespace-scope set: programs may read a standard from their own static
+// initialisers (the benchmarks do), before such a set would be constructed.
+const std::set<std::string>& fixed_keys() {
+    static const std::set<std::string> keys = {
+        "risk_allowance",          "risk_allowance_jobs",       "special_duty_allowance",
+        "cook_special_duty_job",   "cook_special_duty_percent", "regular_bonus_annual",
+        "regular_bonus_months",    "family_allowance_spouse",   "family_allowance_other_dependent",
+        "family_allowance_children"};
+    return keys;
+}
 
 std::string date_text(Date d) { return d == FROM_START ? std::string("처음부터") : iso(d); }
 
@@ -252,7 +258,7 @@ struct Merger {
 
     void fixed(const At& root) {
         const At a = root["allowances"];
-        a.object(FIXED);
+        a.object(fixed_keys());
         for (const auto& [key, _] : a.v.items()) {
             const At e = a[key];
             if (key == "risk_allowance") s.risk_allowance = e.amount();
@@ -353,7 +359,7 @@ struct Merger {
                     missing(std::string("amounts.") + f.key + " (시행일 없이 처음부터 적용되는 금액)");
             }
         if (!jobs_given) missing("jobs");
-        for (const auto& key : FIXED)
+        for (const auto& key : fixed_keys())
             if (!fixed_given.count(key)) missing("allowances." + key);
         // Jobs named by the allowances must be graded jobs, or the allowance would never apply.
         std::sort(s.holidays.begin(), s.holidays.end(), [](const auto& a, const auto& b) { return a.day < b.day; });
