@@ -81,14 +81,14 @@ protected:
     }
     void TearDown() override {
         kelvo::fault_injection::fail_writes_after(std::nullopt, 0);
-        if (mounted) ::umount(dir.c_str());
+        if (mounted) ::umount(dir.string().c_str());
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
     // A small memory file system on `dir` (root only); false where it cannot be mounted.
     bool mount_small_disk(const std::string& options) {
-        mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        mounted = ::mount("tmpfs", dir.string().c_str(), "tmpfs", 0, options.c_str()) == 0;
         return mounted;
     }
 
@@ -148,7 +148,7 @@ TEST_F(FaultInjection, ReadOnlyFolder) {
         // Root ignores permissions: a file system mounted read-only stands in.
         if (!mount_small_disk("size=1m")) GTEST_SKIP() << "cannot mount a file system here";
         for (const Writer& w : writers()) write_bytes(dir / w.file, OLD);
-        ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+        ASSERT_EQ(::mount("tmpfs", dir.string().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
     } else {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     }

@@ -20,7 +20,11 @@ public:
     void SetUp() override {
         home_ = fs::temp_directory_path() / ("kelvo_test_data_home_" + std::to_string(::getpid()));
         fs::create_directories(home_);
-        ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        // The user's folder of standard files is looked for here, never in the developer's own.
+        ::setenv("XDG_DATA_HOME", home_.string().c_str(), 1);
+#ifdef _WIN32
+        ::setenv("APPDATA", home_.string().c_str(), 1);
+#endif
         kelvo::app::standards_file::install_folder(fs::path(KELVO_SOURCE_DIR) / "standards");
     }
     void TearDown() override {

@@ -39,7 +39,7 @@ std::time_t local_time(int y, int mo, int d, int h, int mi, int s) {
 // Writes a package with libzip directly, so the test does not rely on our own writer.
 void make_package(const fs::path& path, const std::vector<Spec>& specs) {
     int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(z, nullptr);
     for (size_t k = 0; k < specs.size(); ++k) {
         const Spec& s = specs[k];

@@ -10,4 +10,6 @@
 #include <process.h>
 
 inline int geteuid() { return 0; }
+#include <cstdlib>
+inline int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
 #endif
