@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kelvo/app/model.h"
+#include "kelvo/atomic_file.h"
 #include "kelvo/app/presenter.h"
 #include "kelvo/app/standards_file.h"
 #include "kelvo/calc.h"
@@ -141,8 +142,7 @@ int standards_command(const std::vector<std::string>& args) {
         if (args.size() == 3) {
             // The checked file comes last, after every file in use but itself.
             const std::filesystem::path file = path_of(args[2]);
-            std::error_code ec;
-            std::erase_if(files, [&](const auto& f) { return std::filesystem::equivalent(f, file, ec); });
+            std::erase_if(files, [&](const auto& f) { return kelvo::same_file(f, file); });
             first_user = std::min(first_user, files.size());
             files.push_back(file);
         }
