@@ -44,6 +44,14 @@ std::atomic<int> fault_error{0};
     throw FileError(what, p, std::error_code(err, std::generic_category()));
 }
 
+// Windows refuses to replace a folder with "access denied"; the user is told it is a folder,
+// as on POSIX systems.
+[[noreturn]] void fail_replace(const std::string& what, const fs::path& shown, const fs::path& target, int err) {
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) fail_errno(what, shown, EISDIR);
+    fail(what, shown, err);
+}
+
 std::string utf8(const fs::path& p) {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
@@ -226,7 +234,7 @@ void write_file_atomically(const fs::path& target_path, std::string_view bytes) 
     if (err) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        fail("저장하지 못했습니다", target_path, err);
+        fail_replace("저장하지 못했습니다", target_path, target, err);
     }
 }
 
@@ -270,7 +278,7 @@ void move_all_or_none(const std::vector<std::pair<fs::path, fs::path>>& moves) {
     for (Step& s : steps) {
         if (const int err = replace(s.from, s.to)) {
             undo();
-            fail("저장하지 못했습니다", s.to, err);
+            fail_replace("저장하지 못했습니다", s.to, s.to, err);
         }
         s.done = true;
     }

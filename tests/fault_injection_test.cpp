@@ -21,10 +21,13 @@
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
 #include "kelvo/export/xlsx_worklog.h"
+#include "tests/test_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kelvo_test::u8path;
+using kelvo_test::u8text;
 using kelvo::app::model::CaseData;
 namespace ex = kelvo::exports;
 
@@ -64,7 +67,7 @@ void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p,
 
 std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(u8text(e.path().filename()));
     return out;
 }
 
@@ -99,7 +102,7 @@ protected:
         const CaseData c = example();
         EXPECT_ANY_THROW(w.write(c, target));
         std::set<std::string> expected = others;
-        expected.insert(target.filename().string());
+        expected.insert(u8text(target.filename()));
         EXPECT_EQ(names(target.parent_path()), expected);
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(kelvo::read_file(target), OLD);
@@ -109,7 +112,7 @@ protected:
 
 TEST_F(FaultInjection, WriteStoppedHalfWay) {
     for (const Writer& w : writers()) {
-        const fs::path target = dir / w.file;
+        const fs::path target = dir / u8path(w.file);
         write_bytes(target, OLD);
         // Half of what the writer would write: find the size with a first, good write.
         w.write(example(), dir / "size-probe");
@@ -124,30 +127,30 @@ TEST_F(FaultInjection, WriteStoppedHalfWay) {
 
 TEST_F(FaultInjection, TargetIsAFolder) {
     for (const Writer& w : writers()) {
-        const fs::path target = dir / w.file;
+        const fs::path target = dir / u8path(w.file);
         fs::create_directory(target);
-        write_bytes(target / "안의 파일.txt", OLD);
+        write_bytes(target / u8path("안의 파일.txt"), OLD);
         SCOPED_TRACE(w.name);
         try {
             w.write(example(), target);
             ADD_FAILURE() << "written over a folder";
         } catch (const std::exception& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find(target.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(u8text(target)), std::string::npos) << message;
             EXPECT_NE(message.find("(폴더임)"), std::string::npos) << message;
         }
         EXPECT_EQ(names(dir), std::set<std::string>{w.file});
-        EXPECT_EQ(kelvo::read_file(target / "안의 파일.txt"), OLD);
+        EXPECT_EQ(kelvo::read_file(target / u8path("안의 파일.txt")), OLD);
         fs::remove_all(target);
     }
 }
 
 TEST_F(FaultInjection, ReadOnlyFolder) {
-    for (const Writer& w : writers()) write_bytes(dir / w.file, OLD);
+    for (const Writer& w : writers()) write_bytes(dir / u8path(w.file), OLD);
     if (::geteuid() == 0) {
         // Root ignores permissions: a file system mounted read-only stands in.
         if (!mount_small_disk("size=1m")) GTEST_SKIP() << "cannot mount a file system here";
-        for (const Writer& w : writers()) write_bytes(dir / w.file, OLD);
+        for (const Writer& w : writers()) write_bytes(dir / u8path(w.file), OLD);
         ASSERT_EQ(::mount("tmpfs", dir.string().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
     } else {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -157,22 +160,22 @@ TEST_F(FaultInjection, ReadOnlyFolder) {
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.name);
         try {
-            w.write(example(), dir / w.file);
+            w.write(example(), dir / u8path(w.file));
             ADD_FAILURE() << "written into a read-only folder";
         } catch (const std::exception& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find((dir / w.file).string()), std::string::npos) << message;
+            EXPECT_NE(message.find(u8text(dir / u8path(w.file))), std::string::npos) << message;
             EXPECT_NE(message.find(mounted ? "(읽기 전용 저장장치)" : "(권한이 없음)"), std::string::npos) << message;
         }
         EXPECT_EQ(names(dir), all);
-        EXPECT_EQ(kelvo::read_file(dir / w.file), OLD);
+        EXPECT_EQ(kelvo::read_file(dir / u8path(w.file)), OLD);
     }
 }
 
 TEST_F(FaultInjection, FullDisk) {
     if (::geteuid() != 0 || !mount_small_disk("size=256k")) GTEST_SKIP() << "cannot mount a small file system here";
     for (const Writer& w : writers()) {
-        const fs::path target = dir / w.file;
+        const fs::path target = dir / u8path(w.file);
         write_bytes(target, OLD);
         // Fill the disk up to the last few blocks: the old file fits, a new one does not.
         {
@@ -194,14 +197,14 @@ TEST_F(FaultInjection, HrPackIsWrittenWholeOrNotAtAll) {
     const auto paths = ex::hwpx_hr::pack_paths(c, dir);
     ASSERT_EQ(paths.size(), 6u);
     fs::create_directory(paths[3]);
-    const std::string expected = paths[3].string() + ": 저장하지 못했습니다 (폴더임)";
+    const std::string expected = u8text(paths[3]) + ": 저장하지 못했습니다 (폴더임)";
     try {
         ex::hwpx_hr::write_pack(c, dir);
         ADD_FAILURE() << "pack written over a folder";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), expected);
     }
-    EXPECT_EQ(names(dir), std::set<std::string>{paths[3].filename().string()});
+    EXPECT_EQ(names(dir), std::set<std::string>{u8text(paths[3].filename())});
 
     for (size_t i : {0, 1, 2, 4, 5}) write_bytes(paths[i], OLD + std::to_string(i));
     EXPECT_ANY_THROW(ex::hwpx_hr::write_pack(c, dir));

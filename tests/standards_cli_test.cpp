@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "export/xlsx_test_support.h"
+#include "tests/test_platform.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ const std::string SHIPPED = (fs::path(KELVO_CLI).parent_path() / "standards").st
 const std::string EXAMPLE = "'" + (fs::path(KELVO_SOURCE_DIR) / "examples" / "school-year-vacations.json").string() + "'";
 
 TEST_F(StandardsCliTest, ListsTheFilesInUseAndWhatTheyCover) {
+    KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
     const fs::path raise = user_file("2027.json", R"({"effective": "2027-03-01", "amounts": {"meal_allowance": 170000}})");
     const Outcome o = kelvo("standards");
     EXPECT_EQ(o.status, 0);
@@ -54,6 +56,7 @@ TEST_F(StandardsCliTest, ListsTheFilesInUseAndWhatTheyCover) {
 
 // A bad file in the user's folder stops every calculation; `standards check` names the fault.
 TEST_F(StandardsCliTest, BadUserFileStopsTheToolWithItsMessage) {
+    KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
     const fs::path bad = user_file("2027.json", "{\"effective\": \"2027-03-01\",\n \"amounts\": {\"meal_allowance\": -5}}");
     const std::string message =
         "임금 기준 파일 \"" + bad.string() + "\"의 항목 amounts.meal_allowance: 금액은 0 이상의 정수(원)여야 합니다 (-5)\n";

@@ -16,10 +16,14 @@
 #include "kelvo/app/model.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/types.h"
+#include "tests/test_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kelvo_test::platform_lines;
+using kelvo_test::u8path;
+using kelvo_test::u8text;
 using kelvo::ValidationError;
 namespace model = kelvo::app::model;
 using model::CaseData;
@@ -112,7 +116,7 @@ std::string expected_new_case_file() {
     std::string out = "{\n";
     for (size_t i = 0; i < members.size(); ++i)
         out += "  \"" + members[i].first + "\": " + members[i].second + (i + 1 < members.size() ? ",\n" : "\n");
-    return out + "}";
+    return platform_lines(out + "}");
 }
 
 TEST(CaseFileText, NewRecordIsWrittenByteForByte) {
@@ -127,13 +131,13 @@ TEST(CaseFileText, NestedValuesEscapesAndRealNumbers) {
     })"));
     c.name = "따옴표\"와 \\ 탭\t 줄\n 제어\x01 지움\x7f 끝";
     const std::string text = c.to_json();
-    EXPECT_NE(text.find("  \"name\": \"따옴표\\\"와 \\\\ 탭\\t 줄\\n 제어\\u0001 지움\x7f 끝\",\n"), std::string::npos)
+    EXPECT_NE(text.find(platform_lines("  \"name\": \"따옴표\\\"와 \\\\ 탭\\t 줄\\n 제어\\u0001 지움\x7f 끝\",\n")), std::string::npos)
         << text;
-    EXPECT_NE(text.find("  \"daily_hours\": 7.5,\n"), std::string::npos);
-    EXPECT_NE(text.find("  \"amounts\": {\n    \"기본급\": 2144500,\n    \"특수업무수당\": 0,\n"), std::string::npos);
-    EXPECT_NE(text.find("    \"가족수당\": 40000\n  },\n"), std::string::npos);
-    EXPECT_NE(text.find("  \"school_calendar\": [\n    {\n      \"kind\": \"청소일\",\n      \"start\": \"2026-01-05\",\n"
-                        "      \"end\": \"\"\n    }\n  ],\n"),
+    EXPECT_NE(text.find(platform_lines("  \"daily_hours\": 7.5,\n")), std::string::npos);
+    EXPECT_NE(text.find(platform_lines("  \"amounts\": {\n    \"기본급\": 2144500,\n    \"특수업무수당\": 0,\n")), std::string::npos);
+    EXPECT_NE(text.find(platform_lines("    \"가족수당\": 40000\n  },\n")), std::string::npos);
+    EXPECT_NE(text.find(platform_lines("  \"school_calendar\": [\n    {\n      \"kind\": \"청소일\",\n      \"start\": \"2026-01-05\",\n"
+                                       "      \"end\": \"\"\n    }\n  ],\n")),
               std::string::npos)
         << text;
     EXPECT_EQ(text.back(), '}');
@@ -146,7 +150,7 @@ TEST(CaseFileText, NestedValuesEscapesAndRealNumbers) {
     for (const auto& [value, written] : reals) {
         CaseData r;
         r.daily_hours = value;
-        EXPECT_NE(r.to_json().find(std::string("\"daily_hours\": ") + written + ",\n"), std::string::npos) << written;
+        EXPECT_NE(r.to_json().find(platform_lines(std::string("\"daily_hours\": ") + written + ",\n")), std::string::npos) << written;
     }
 }
 
@@ -232,7 +236,7 @@ TEST(CaseFromDict, CalendarRowsAreKeptExactlyAsRead) {
     const char* rows = R"([{"end": " 2026-01-09 ", "kind": "청소일", "memo": "교무실", "start": "2026-01-05"}, {}, {"kind": "개학"}])";
     CaseData c = from_text(std::string(R"({"school_calendar": )") + rows + "}");
     EXPECT_EQ(rows_text(c), Json::parse(rows).dump());
-    EXPECT_NE(c.to_json().find("      \"end\": \" 2026-01-09 \",\n      \"kind\": \"청소일\",\n      \"memo\": \"교무실\",\n"),
+    EXPECT_NE(c.to_json().find(platform_lines("      \"end\": \" 2026-01-09 \",\n      \"kind\": \"청소일\",\n      \"memo\": \"교무실\",\n")),
               std::string::npos);
     EXPECT_TRUE(from_text("{}").school_calendar.empty());
 }
@@ -362,7 +366,7 @@ protected:
     }
     std::set<std::string> names() const {
         std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir)) out.insert(u8text(e.path().filename()));
         return out;
     }
     CaseData load_text(const std::string& bytes) {
@@ -376,7 +380,7 @@ protected:
 };
 
 TEST_F(CaseFileDisk, SaveWritesTheCaseFileAndReplacesAnOldOne) {
-    const fs::path target = dir / "홍길동.json";
+    const fs::path target = dir / u8path("홍길동.json");
     write_bytes(target, "old content");
     CaseData c;
     c.name = "홍길동";
@@ -442,7 +446,7 @@ TEST_F(CaseFileDisk, UnknownMembersAreGoneAfterTheNextSave) {
     const std::string text = read_bytes(target);
     EXPECT_EQ(text.find("foo"), std::string::npos);
     EXPECT_EQ(text.find("old_thing"), std::string::npos);
-    EXPECT_EQ(text.rfind("{\n  \"_app_version\": \"2026.10.12.1\",\n  \"name\": \"가\",\n", 0), 0u);
+    EXPECT_EQ(text.rfind(platform_lines("{\n  \"_app_version\": \"2026.10.12.1\",\n  \"name\": \"가\",\n"), 0), 0u);
 }
 
 TEST_F(CaseFileDisk, CalendarRowsFromAFileRoundTripWithTheirOwnMembers) {
@@ -451,7 +455,7 @@ TEST_F(CaseFileDisk, CalendarRowsFromAFileRoundTripWithTheirOwnMembers) {
     CaseData first = CaseData::load(target);
     first.save(target);
     const std::string text = read_bytes(target);
-    EXPECT_NE(text.find("      \"seq\": 123456789012345678901234567890,\n"), std::string::npos)
+    EXPECT_NE(text.find(platform_lines("      \"seq\": 123456789012345678901234567890,\n")), std::string::npos)
         << text.substr(text.find("  \"school_calendar\""), 300);
     EXPECT_EQ(rows_text(CaseData::load(target)), rows_text(first));
 }
@@ -496,7 +500,7 @@ TEST_F(CaseFileDisk, FailedSaveKeepsTheOldFileByteForByte) {
     c.name = "새 내용";
     EXPECT_THROW(c.save(target), std::system_error);
     EXPECT_EQ(read_bytes(target), old);
-    EXPECT_EQ(names(), std::set<std::string>{target.filename().string()});
+    EXPECT_EQ(names(), std::set<std::string>{u8text(target.filename())});
 }
 
 TEST_F(CaseFileDisk, FailedSaveInAReadOnlyFolder) {

@@ -283,7 +283,7 @@ std::function<void(package::Package&)> cut_section(std::string from, std::string
 
 TEST(ContractTemplate, BrokenTemplatesFailBeforeAnythingIsWritten) {
     const fs::path dir = scratch_dir("broken");
-    const fs::path target = dir / "out" / "계약서.hwpx";
+    const fs::path target = dir / "out" / kelvo_test::u8path("계약서.hwpx");
     fs::create_directories(target.parent_path());
     kelvo::write_file_atomically(target, "previous contract");
 
@@ -343,6 +343,7 @@ CliRun run_cli(const std::string& args, const fs::path& dir) {
 }
 
 TEST(ContractCli, ExportsRefusesProblemsAndReportsFileErrors) {
+    KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
     const fs::path dir = scratch_dir("cli");
     const std::string example_path = std::string(KELVO_SOURCE_DIR) + "/examples/daily-substitute-3weeks.json";
     const fs::path out = dir / "새 폴더" / "김하늘_근로계약서.hwpx";

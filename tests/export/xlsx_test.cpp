@@ -23,6 +23,7 @@
 #include "kelvo/app/presenter.h"
 #include "kelvo/calc.h"
 #include "tests/export/xlsx_test_support.h"
+#include "tests/test_platform.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ protected:
     // The names of the files in the test folder.
     std::set<std::string> listing() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(kelvo_test::u8text(e.path().filename()));
         return names;
     }
 
@@ -233,7 +234,7 @@ TEST_F(XlsxTest, SavingReplacesAtomicallyAndCleansUpOnFailure) {
     const CaseResult r = kelvo::calc::run(c);
 
     // Missing folders are made; an existing file is replaced; no temporary stays behind.
-    const fs::path nested = dir_ / "새 폴더" / "김하늘_인건비산정.xlsx";
+    const fs::path nested = dir_ / kelvo_test::u8path("새 폴더") / kelvo_test::u8path("김하늘_인건비산정.xlsx");
     kelvo::exports::xlsx::write(c, r, nested);
     const auto first_size = fs::file_size(nested);
     std::ofstream(nested, std::ios::trunc) << "old";
@@ -626,6 +627,7 @@ TEST_F(XlsxTest, SummarySheetLayout) {
 // ---- command-line tool and a real spreadsheet program -------------------------
 
 TEST_F(XlsxTest, CommandLineExportsLikeTheWindow) {
+    KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
     const std::string cli = shell_quoted(KELVO_CLI);
     const fs::path out = dir_ / "결과.xlsx";
 

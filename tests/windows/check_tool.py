@@ -9,6 +9,8 @@
   the same contents (only the time of writing may differ), and openpyxl reads the Windows
   workbooks as it reads the Linux ones;
 - Korean folder and file names with spaces work for open, save and every export;
+- the wage-standard files in use are listed alike, and a bad one in the user's folder
+  stops the tool with the same message;
 - replacing a document another program holds open fails with a Korean message naming the
   file and leaves the old file as it was.
 Prints one line per failed check and a closing "N passed, N failed" line; exits 1 on failure.
@@ -45,13 +47,15 @@ def check(ok, what):
         print("FAILED:", what, flush=True)
 
 
-def run_linux(kelvo, args, cwd):
-    p = subprocess.run([str(kelvo)] + args, cwd=cwd, capture_output=True, timeout=120)
+def run_linux(kelvo, args, cwd, env=None):
+    p = subprocess.run([str(kelvo)] + args, cwd=cwd, capture_output=True, timeout=120,
+                       env=dict(os.environ, **(env or {})))
     return p.returncode, p.stdout, p.stderr
 
 
-def run_wine(exe, args, cwd, timeout=180):
-    p = subprocess.run([WINE, str(exe)] + args, cwd=cwd, capture_output=True, timeout=timeout)
+def run_wine(exe, args, cwd, timeout=180, env=None):
+    p = subprocess.run([WINE, str(exe)] + args, cwd=cwd, capture_output=True, timeout=timeout,
+                       env=dict(os.environ, **(env or {})))
     return p.returncode, p.stdout, p.stderr
 
 
@@ -207,6 +211,40 @@ def korean_paths(linux_kelvo, exe, work):
     check(not leftovers, f"files left beside the documents: {leftovers}")
 
 
+# ---- the wage-standard files ------------------------------------------------------------
+
+def standards_files(linux_kelvo, exe, work):
+    """The same files in use with the same coverage; a bad file in the user's folder
+    (%APPDATA%\\kelvo\\standards) stops every calculation with the same message."""
+    home = work / "사용자 자료"
+    user = home / "kelvo" / "standards"
+    user.mkdir(parents=True)
+    linux_env = {"XDG_DATA_HOME": str(home)}
+    windows_env = {"APPDATA": windows_name(home)}
+
+    def lines(out):
+        # "FOLDER/NAME (기본 제공): ..." -> "NAME (기본 제공): ..."; the folders differ.
+        return [re.sub(rb"^.*[\\/]", b"", line.split(b" (", 1)[0]) + b" (" + line.split(b" (", 1)[1]
+                if b" (" in line else line for line in out.replace(b"\r\n", b"\n").splitlines()]
+
+    (user / "2027.json").write_text('{"effective": "2027-03-01", "amounts": {"meal_allowance": 170000}}')
+    rc_l, out_l, _ = run_linux(linux_kelvo, ["standards"], work, linux_env)
+    rc_w, out_w, err_w = run_wine(exe, ["standards"], work, env=windows_env)
+    check(rc_w == rc_l == 0 and lines(out_w) == lines(out_l) and "(사용자 폴더)".encode() in out_w,
+          f"standards: status {rc_w}, {out_w[:600]!r} {err_w[:200]!r}")
+
+    bad = user / "2027.json"
+    bad.write_text('{"effective": "2027-03-01",\n "amounts": {"meal_allowance": -5}}')
+    message = '임금 기준 파일 "{}"의 항목 amounts.meal_allowance: 금액은 0 이상의 정수(원)여야 합니다 (-5)'
+    for args in (["report", str(EXAMPLES[0])], ["standards"], ["standards", "check", windows_name(bad)]):
+        rc, out, err = run_wine(exe, args, work, env=windows_env)
+        said = (out + err).decode("utf-8", "replace").replace("\r\n", "\n")
+        check(rc == 2 and said == message.format(windows_name(bad)) + "\n",
+              f"{' '.join(args[:2])} with a bad standard file: status {rc}, {said[:300]!r}")
+    rc, _, _ = run_linux(linux_kelvo, ["report", str(EXAMPLES[0])], work, linux_env)
+    check(rc == 2, f"the Linux tool accepted the bad standard file: status {rc}")
+
+
 # ---- a document held open by another program ------------------------------------------
 
 def held_document(exe, holder, work):
@@ -261,6 +299,7 @@ def main():
     compare_documents(linux_kelvo, exe, work, [work / "cases" / f"{n}.json" for n in names[:len(EXAMPLES) + 4]])
     print("documents compared", flush=True)
     korean_paths(linux_kelvo, exe, work)
+    standards_files(linux_kelvo, exe, work)
     if holder.exists():
         held_document(exe, holder, work)
     print(f"{passed} passed, {len(failures)} failed")
