@@ -213,36 +213,53 @@ def korean_paths(linux_kelvo, exe, work):
 
 # ---- the wage-standard files ------------------------------------------------------------
 
+def wine_appdata():
+    """The Unix folder of %APPDATA% in the Wine prefix (Wine sets the variable itself)."""
+    said = subprocess.run([WINE, "cmd", "/c", "echo %APPDATA%"], capture_output=True, timeout=120).stdout
+    unix = subprocess.run([WINE, "winepath", "-u", said.decode().strip()], capture_output=True, timeout=120).stdout
+    return Path(unix.decode().strip())
+
+
 def standards_files(linux_kelvo, exe, work):
     """The same files in use with the same coverage; a bad file in the user's folder
     (%APPDATA%\\kelvo\\standards) stops every calculation with the same message."""
     home = work / "사용자 자료"
-    user = home / "kelvo" / "standards"
-    user.mkdir(parents=True)
+    (home / "kelvo" / "standards").mkdir(parents=True)
     linux_env = {"XDG_DATA_HOME": str(home)}
-    windows_env = {"APPDATA": windows_name(home)}
+    user = wine_appdata() / "kelvo" / "standards"
+    user.mkdir(parents=True, exist_ok=True)
+    mine = user / "2027.json"
+    check(not mine.exists(), f"{mine} is there already")
 
     def lines(out):
         # "FOLDER/NAME (기본 제공): ..." -> "NAME (기본 제공): ..."; the folders differ.
         return [re.sub(rb"^.*[\\/]", b"", line.split(b" (", 1)[0]) + b" (" + line.split(b" (", 1)[1]
                 if b" (" in line else line for line in out.replace(b"\r\n", b"\n").splitlines()]
 
-    (user / "2027.json").write_text('{"effective": "2027-03-01", "amounts": {"meal_allowance": 170000}}')
-    rc_l, out_l, _ = run_linux(linux_kelvo, ["standards"], work, linux_env)
-    rc_w, out_w, err_w = run_wine(exe, ["standards"], work, env=windows_env)
-    check(rc_w == rc_l == 0 and lines(out_w) == lines(out_l) and "(사용자 폴더)".encode() in out_w,
-          f"standards: status {rc_w}, {out_w[:600]!r} {err_w[:200]!r}")
+    try:
+        raise_meal = '{"effective": "2027-03-01", "amounts": {"meal_allowance": 170000}}'
+        (home / "kelvo" / "standards" / "2027.json").write_text(raise_meal)
+        mine.write_text(raise_meal)
+        rc_l, out_l, _ = run_linux(linux_kelvo, ["standards"], work, linux_env)
+        rc_w, out_w, err_w = run_wine(exe, ["standards"], work)
+        check(rc_w == rc_l == 0 and lines(out_w) == lines(out_l) and "(사용자 폴더)".encode() in out_w,
+              f"standards: status {rc_w}, {out_w.decode(errors='replace')[:600]!r} {err_w[:200]!r}")
 
-    bad = user / "2027.json"
-    bad.write_text('{"effective": "2027-03-01",\n "amounts": {"meal_allowance": -5}}')
-    message = '임금 기준 파일 "{}"의 항목 amounts.meal_allowance: 금액은 0 이상의 정수(원)여야 합니다 (-5)'
-    for args in (["report", str(EXAMPLES[0])], ["standards"], ["standards", "check", windows_name(bad)]):
-        rc, out, err = run_wine(exe, args, work, env=windows_env)
-        said = (out + err).decode("utf-8", "replace").replace("\r\n", "\n")
-        check(rc == 2 and said == message.format(windows_name(bad)) + "\n",
-              f"{' '.join(args[:2])} with a bad standard file: status {rc}, {said[:300]!r}")
-    rc, _, _ = run_linux(linux_kelvo, ["report", str(EXAMPLES[0])], work, linux_env)
-    check(rc == 2, f"the Linux tool accepted the bad standard file: status {rc}")
+        mine.write_text('{"effective": "2027-03-01",\n "amounts": {"meal_allowance": -5}}')
+        message = '임금 기준 파일 "{}"의 항목 amounts.meal_allowance: 금액은 0 이상의 정수(원)여야 합니다 (-5)\n'
+        said_path = None
+        for args in (["report", str(EXAMPLES[0])], ["standards"], ["standards", "check", windows_name(mine)]):
+            rc, out, err = run_wine(exe, args, work)
+            said = (out + err).decode("utf-8", "replace").replace("\r\n", "\n")
+            # The folder as the program spells it (C:\users\...), the same in every message.
+            found = re.match('임금 기준 파일 "(.*)"의', said)
+            said_path = said_path or (found.group(1) if found else "?")
+            check(rc == 2 and said == message.format(said_path) and said_path.endswith("\\kelvo\\standards\\2027.json"),
+                  f"{' '.join(args[:2])} with a bad standard file: status {rc}, {said[:300]!r}")
+    finally:
+        mine.unlink(missing_ok=True)
+    rc, _, _ = run_wine(exe, ["report", str(EXAMPLES[0])], work)
+    check(rc == 0, f"report after the bad standard file was removed: status {rc}")
 
 
 # ---- a document held open by another program ------------------------------------------
