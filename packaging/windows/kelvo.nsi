@@ -4,7 +4,8 @@
 ; It copies the install tree into %LOCALAPPDATA%\Programs\kelvo, adds a Start-menu entry and
 ; an entry in the user's list of installed programs, and writes an uninstaller.
 
-Unicode true
+; A 64-bit installer for a 64-bit program (it also runs where no 32-bit layer is installed).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
