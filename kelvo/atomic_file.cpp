@@ -86,7 +86,17 @@ Mode mode_of(const fs::path&) { return std::nullopt; }
 
 int replace(const fs::path& from, const fs::path& to) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-    return static_cast<int>(GetLastError());
+    DWORD err = GetLastError();
+    // Windows answers "access denied" when another program (the office's word processor)
+    // holds the old file open; asking for the file as a whole tells that apart, so that the
+    // user is told to close the document rather than about permissions.
+    if (err == ERROR_ACCESS_DENIED) {
+        HANDLE h = CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        else if (GetLastError() == ERROR_SHARING_VIOLATION) err = ERROR_SHARING_VIOLATION;
+    }
+    return static_cast<int>(err);
 }
 
 #else

@@ -286,8 +286,8 @@ def held_document(exe, holder, work):
         check(rc != 0, f"replacing a held document reported success: {text!r}")
         # The reason must be readable: UTF-8, not the system's message in the ANSI code page.
         check(b"\xef\xbf\xbd" not in err and "\ufffd" not in text, f"the message is not clean UTF-8: {err!r}")
-        check("근로계약서.hwpx" in text and re.search("[가-힣]", text.replace("근로계약서", "")),
-              f"the message does not name the file in Korean: {text!r}")
+        check("근로계약서.hwpx" in text and "(다른 프로그램이 사용 중)" in text,
+              f"the message does not name the file and say it is in use: {text!r}")
         print("held document message:", text.strip(), flush=True)
     finally:
         proc.kill()
