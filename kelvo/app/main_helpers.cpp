@@ -158,9 +158,11 @@ bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& mess
     return box.clickedButton() == yes;
 }
 
+// Qt's dialogs give '/' on every system; messages on Windows show the '\' users know.
 std::filesystem::path to_path(const QString& s) {
     QByteArray u = s.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(u.constData()), static_cast<size_t>(u.size())));
+    std::filesystem::path p(std::u8string(reinterpret_cast<const char8_t*>(u.constData()), static_cast<size_t>(u.size())));
+    return p.make_preferred();
 }
 
 QString from_path(const std::filesystem::path& p) {
