@@ -56,10 +56,15 @@ public:
     QString shot;  // file name of the next capture
 
 private:
-    void capture_box(QWidget* window) {
-        QTimer::singleShot(500, [this, window] {
+    // The box may show late on a slow machine (under Wine above all): look again for up to
+    // half a minute, since a box left open would stop the whole run.
+    void capture_box(QWidget* window, int tries = 0) {
+        QTimer::singleShot(tries == 0 ? 500 : 250, [this, window, tries] {
             QWidget* box = QApplication::activeModalWidget();
-            if (!box) return;
+            if (!box) {
+                if (tries < 120) capture_box(window, tries + 1);
+                return;
+            }
             QPixmap picture = window->grab();
             QPainter painter(&picture);
             painter.drawPixmap(window->mapFromGlobal(box->frameGeometry().topLeft()), box->grab());

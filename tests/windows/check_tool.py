@@ -34,6 +34,9 @@ WINE = os.environ.get("KELVO_WINE", "wine64")
 TEXT_COMMANDS = ["report", "result", "check", "weeks", "normalize", "suggest"]
 EXPORTS = [("export-contract", "contract.hwpx"), ("export-xlsx", "calc.xlsx"), ("export-worklog", "worklog.xlsx")]
 
+# cmd's exit status for a program it could not start ("not recognized as a command").
+CMD_NOT_STARTED = 9009
+
 passed = 0
 failures = []
 
@@ -123,6 +126,10 @@ def compare_text_outputs(linux_kelvo, exe, work, names):
             wrc = int((out / f"{name}.{cmd}.rc").read_text().strip() or -1)
             wout = (out / f"{name}.{cmd}.out").read_bytes()
             werr = (out / f"{name}.{cmd}.err").read_bytes()
+            if wrc == CMD_NOT_STARTED:
+                # Wine's cmd now and then fails to start a program under load; run it again alone.
+                print(f"{name} {cmd}: not started by cmd, run again", flush=True)
+                wrc, wout, werr = run_wine(exe, [cmd, f"cases/{name}.json"], work)
             expected = stdout
             if cmd == "normalize":
                 # The saved layout uses the platform's line break; the final "\n" is the tool's.
