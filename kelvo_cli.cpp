@@ -8,22 +8,22 @@
 #include <string_view>
 #include <vector>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/app/standards_file.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/standards_file.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/cli_args.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
 #include "kelvo/export/xlsx_worklog.h"
-#include "kelvo/result_json.h"
+#include "kelvo/case/result_json.h"
 
 namespace {
 
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_PROBLEMS = 1;
@@ -134,7 +134,7 @@ int export_command(const std::vector<std::string>& args) {
 
 // `standards` and `standards check FILE`: the wage standard's files, listed or checked.
 int standards_command(const std::vector<std::string>& args) {
-    namespace sf = kelvo::app::standards_file;
+    namespace sf = kelvo::cases::standards_file;
     if (args.size() != 1 && (args.size() != 3 || args[1] != "check")) return usage();
     try {
         std::size_t first_user = 0;
@@ -156,7 +156,7 @@ int standards_command(const std::vector<std::string>& args) {
 
 // Nothing is calculated with a wage standard that could not be read whole.
 std::optional<int> standard_unreadable() {
-    const std::string& fault = kelvo::app::standards_file::load_at_start();
+    const std::string& fault = kelvo::cases::standards_file::load_at_start();
     if (fault.empty()) return std::nullopt;
     err(fault + "\n");
     return EXIT_UNREADABLE;
@@ -170,7 +170,7 @@ int run(const std::vector<std::string>& args) {
         return EXIT_OK;
     }
     if (command == "--version") {
-        out("kelvo " + std::string(kelvo::app::model::APP_VERSION) + "\n");
+        out("kelvo " + std::string(kelvo::cases::model::APP_VERSION) + "\n");
         return EXIT_OK;
     }
     if (command == "standards") return standards_command(args);
@@ -198,7 +198,7 @@ int run(const std::vector<std::string>& args) {
         return EXIT_UNREADABLE;
     }
     try {
-        if (args.size() == 3) on = kelvo::app::model::parse_date(args[2]);
+        if (args.size() == 3) on = kelvo::cases::model::parse_date(args[2]);
     } catch (const std::exception& e) {
         err("기준일 인수: " + std::string(e.what()) + "\n");
         return EXIT_UNREADABLE;
@@ -226,11 +226,11 @@ int run(const std::vector<std::string>& args) {
 
     const auto result = kelvo::calc::run(c);
     if (command == "report") {
-        out(kelvo::app::presenter::render_result(c, result) + "\n");
+        out(kelvo::cases::report::render_result(c, result) + "\n");
     } else if (command == "result") {
         out(kelvo::calc::to_json(result).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     } else if (command == "weeks") {
-        if (result.ok()) out(kelvo::app::presenter::week_numbers_text(result) + "\n");
+        if (result.ok()) out(kelvo::cases::report::week_numbers_text(result) + "\n");
         for (const auto& p : result.problems) out(p + "\n");
     }
     return result.ok() ? EXIT_OK : EXIT_PROBLEMS;

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_hr.h"
 
@@ -23,7 +23,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 
 const fs::path SCHOOL_YEAR = fs::path(KELVO_SOURCE_DIR) / "examples" / "school-year-vacations.json";
 
@@ -42,7 +42,7 @@ BENCHMARK(BM_Calculate)->Unit(benchmark::kMillisecond);
 void BM_Report(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const auto result = kelvo::calc::run(c);
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::app::presenter::render_result(c, result));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::cases::report::render_result(c, result));
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/export/xlsx_worklog.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_WriteWorklog(benchmark::State& state) {
-    kelvo::app::model::CaseData c;
+    kelvo::cases::model::CaseData c;
     c.name = "김하늘";
     c.start = "2026-03-01";
     c.end = "2027-02-28";

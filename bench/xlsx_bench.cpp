@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/export/xlsx.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_WriteWorkbook(benchmark::State& state, const char* file) {
-    const auto c = kelvo::app::model::CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / file);
+    const auto c = kelvo::cases::model::CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / file);
     const auto result = kelvo::calc::run(c);
     const fs::path dir = fs::temp_directory_path() / ("kelvo_xlsx_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/standards_file.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/standards_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_common.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 namespace ex = kelvo::exports;
 
 const CaseData& sample() {
@@ -53,7 +53,7 @@ void fill_section(std::string_view bytes, Fill fill) {
 
 // The shipped wage standard, read once before the first input.
 [[maybe_unused]] static const bool kelvo_standard_installed = [] {
-    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 

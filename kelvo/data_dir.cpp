@@ -1,4 +1,4 @@
-#include "kelvo/export/data_dir.h"
+#include "kelvo/data_dir.h"
 
 #include <system_error>
 #include <vector>
@@ -7,7 +7,7 @@
 #include <windows.h>
 #endif
 
-namespace kelvo::exports {
+namespace kelvo {
 
 namespace fs = std::filesystem;
 
@@ -38,4 +38,4 @@ fs::path data_dir() {
 
 fs::path templates_dir() { return data_dir() / "templates"; }
 
-}  // namespace kelvo::exports
+}  // namespace kelvo

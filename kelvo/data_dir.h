@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-namespace kelvo::exports {
+namespace kelvo {
 
 // The running program's own file.
 std::filesystem::path executable_path();
@@ -15,4 +15,4 @@ std::filesystem::path data_dir();
 // data_dir() / "templates".
 std::filesystem::path templates_dir();
 
-}  // namespace kelvo::exports
+}  // namespace kelvo

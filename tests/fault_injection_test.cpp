@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 namespace ex = kelvo::exports;
 
 struct Writer {

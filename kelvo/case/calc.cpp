@@ -1,4 +1,4 @@
-#include "kelvo/calc.h"
+#include "kelvo/case/calc.h"
 
 #include <algorithm>
 #include <set>
@@ -20,7 +20,7 @@ std::string join_years(const std::set<int>& years) {
     return text::join(parts, ", ");
 }
 
-std::string pay_month_notice(const app::model::CaseData& c, int year, unsigned month, const std::string& bonus,
+std::string pay_month_notice(const cases::model::CaseData& c, int year, unsigned month, const std::string& bonus,
                              const rules::eligibility::Verdict& verdict) {
     const bool requested = bonus == "정기상여금" ? c.regular_bonus_eligible : c.holiday_bonus_eligible;
     std::string judgement = "자동판정: 미지급";
@@ -60,7 +60,7 @@ std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rule
     return out;
 }
 
-CaseResult run(const app::model::CaseData& c) {
+CaseResult run(const cases::model::CaseData& c) {
     CaseResult result;
     result.problems = c.problems();
     if (!result.problems.empty()) return result;
@@ -116,9 +116,9 @@ CaseResult run(const app::model::CaseData& c) {
         for (const auto& [year, month] : monthly_year_months(result.segments)) {
             const auto amounts = c.monthly_amounts(year, month);
             rules::monthly::Options o;
-            o.extra_paid_holidays = app::model::lookup(extra, year, month).value_or(0);
-            o.month_paid_days_override = app::model::lookup(month_paid, year, month);
-            o.counted_paid_days_override = app::model::lookup(counted, year, month);
+            o.extra_paid_holidays = cases::model::lookup(extra, year, month).value_or(0);
+            o.month_paid_days_override = cases::model::lookup(month_paid, year, month);
+            o.counted_paid_days_override = cases::model::lookup(counted, year, month);
             o.vacation_periods = vacations;
             o.cleaning_days = cleaning;
             auto r = rules::monthly::compute(contract, year, month, {amounts.begin(), amounts.end()}, o);

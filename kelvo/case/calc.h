@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/rules/daily.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/rules/wage_system.h"
@@ -25,7 +25,7 @@ struct CaseResult {
     bool operator==(const CaseResult&) const = default;
 };
 
-CaseResult run(const app::model::CaseData& c);
+CaseResult run(const cases::model::CaseData& c);
 
 // Every calendar month touched by a monthly-salary stretch, in date order, once each.
 std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments);

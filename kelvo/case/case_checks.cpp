@@ -4,11 +4,11 @@
 #include <functional>
 #include <limits>
 
-#include "kelvo/app/choices.h"
-#include "kelvo/app/model.h"
+#include "kelvo/case/choices.h"
+#include "kelvo/case/model.h"
 #include "kelvo/text.h"
 
-namespace kelvo::app::model {
+namespace kelvo::cases::model {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::vector<std::string> CaseData::problems() const {
     return out;
 }
 
-}  // namespace kelvo::app::model
+}  // namespace kelvo::cases::model

@@ -5,12 +5,12 @@
 #include <vector>
 #include <variant>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/text.h"
 
-namespace kelvo::app::model {
+namespace kelvo::cases::model {
 
 namespace {
 
@@ -355,4 +355,4 @@ CaseData CaseData::load(const std::filesystem::path& path) {
     return from_dict(parse_case_json(bytes));
 }
 
-}  // namespace kelvo::app::model
+}  // namespace kelvo::cases::model

@@ -1,11 +1,11 @@
 // Turning the record's free-text inputs into the typed inputs of the wage rules.
 #include <algorithm>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/text.h"
 
-namespace kelvo::app::model {
+namespace kelvo::cases::model {
 
 namespace {
 
@@ -264,4 +264,4 @@ std::optional<rules::tables::PayGrade> CaseData::selected_pay_grade() const {
     return rules::tables::pay_grade_for_job(job_type);
 }
 
-}  // namespace kelvo::app::model
+}  // namespace kelvo::cases::model

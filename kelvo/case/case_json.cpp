@@ -10,9 +10,9 @@
 
 #include <unicode/utf8.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 
-namespace kelvo::app::model {
+namespace kelvo::cases::model {
 
 namespace {
 
@@ -241,4 +241,4 @@ Json parse_case_json(std::string_view text) {
     return std::move(builder.root);
 }
 
-}  // namespace kelvo::app::model
+}  // namespace kelvo::cases::model

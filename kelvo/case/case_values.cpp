@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <algorithm>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/text.h"
 
-namespace kelvo::app::model {
+namespace kelvo::cases::model {
 
 namespace {
 
@@ -207,4 +207,4 @@ Json coerce(std::string_view name_view, Kind kind, const Json& raw) {
     return raw;
 }
 
-}  // namespace kelvo::app::model
+}  // namespace kelvo::cases::model

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace kelvo::app::choices {
+namespace kelvo::cases::choices {
 
 inline constexpr std::array<std::string_view, 29> JOB_TYPES{
     "특수교육지도사", "특수교육종일반강사", "특수교육관련서비스지원가", "특수교육지원센터행정실무사",
@@ -32,4 +32,4 @@ bool contains(const std::array<std::string_view, N>& list, std::string_view valu
     return false;
 }
 
-}  // namespace kelvo::app::choices
+}  // namespace kelvo::cases::choices

@@ -18,7 +18,7 @@
 #include "kelvo/rules/workdays.h"
 #include "kelvo/types.h"
 
-namespace kelvo::app::model {
+namespace kelvo::cases::model {
 
 // Raw values as the screens and the case file hold them.
 using Json = nlohmann::ordered_json;
@@ -177,4 +177,4 @@ struct CaseData {
 // Integers beyond 64 bits are kept apart so that conversions can refuse them.
 Json parse_case_json(std::string_view text);
 
-}  // namespace kelvo::app::model
+}  // namespace kelvo::cases::model

@@ -1,33 +1,19 @@
-#include "kelvo/app/presenter.h"
+#include "kelvo/case/report.h"
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <tuple>
 
-#include <unicode/uchar.h>
+#include "kelvo/format.h"
 
-#include "kelvo/rules/money.h"
-#include "kelvo/text.h"
-
-namespace kelvo::app::presenter {
+namespace kelvo::cases::report {
 
 namespace {
 
 using rules::monthly::MonthlyResult;
-
-std::string group_digits(std::string digits) {
-    bool negative = !digits.empty() && digits[0] == '-';
-    if (negative) digits.erase(0, 1);
-    std::string out;
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    if (negative && out != "0") out = "-" + out;
-    return out;
-}
+using format::Align;
+using format::pad;
+using format::short_number;
+using format::won;
 
 std::string rule_line() {
     std::string s;
@@ -36,7 +22,6 @@ std::string rule_line() {
 }
 
 std::string right(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), ' ') + s; }
-
 
 std::string mark(bool b) { return b ? "O" : "X"; }
 
@@ -138,39 +123,6 @@ std::string join_lines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string won(Won value) { return group_digits(std::to_string(value)); }
-
-std::string won(const Rational& value) { return group_digits(rules::money::trunc(value).get_str()); }
-
-std::string won(double value) {
-    if (!std::isfinite(value)) return "0";
-    return won(Rational(std::trunc(value)));
-}
-
-std::size_t width(std::string_view s) {
-    std::size_t w = 0;
-    for (char32_t c : text::decode(s)) {
-        auto ea = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
-        w += (ea == U_EA_WIDE || ea == U_EA_FULLWIDTH) ? 2 : 1;
-    }
-    return w;
-}
-
-std::string pad(std::string_view s, std::size_t cells, Align align) {
-    std::size_t w = width(s);
-    if (w >= cells) return std::string(s);
-    std::string spaces(cells - w, ' ');
-    return align == Align::LEFT ? std::string(s) + spaces : spaces + std::string(s);
-}
-
-std::string short_number(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", value);
-    return buf;
-}
-
-std::string short_number(const Rational& value) { return short_number(rules::money::to_double(value)); }
-
 std::string render_result(const model::CaseData& c, const calc::CaseResult& r) {
     std::vector<std::string> lines;
     if (!r.ok()) {
@@ -214,4 +166,4 @@ std::string week_numbers_text(const calc::CaseResult& r) {
     return join_lines(lines);
 }
 
-}  // namespace kelvo::app::presenter
+}  // namespace kelvo::cases::report

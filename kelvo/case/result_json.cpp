@@ -1,4 +1,4 @@
-#include "kelvo/result_json.h"
+#include "kelvo/case/result_json.h"
 
 namespace kelvo::calc {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kelvo/calc.h"
+#include "kelvo/case/calc.h"
 
 namespace kelvo::calc {
 

@@ -1,4 +1,4 @@
-#include "kelvo/app/standards_file.h"
+#include "kelvo/case/standards_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <unicode/utf8.h>
 
-#include "kelvo/export/data_dir.h"
+#include "kelvo/data_dir.h"
 #include "kelvo/text.h"
 
-namespace kelvo::app::standards_file {
+namespace kelvo::cases::standards_file {
 
 namespace {
 
@@ -376,7 +376,7 @@ struct Merger {
 
 }  // namespace
 
-fs::path shipped_dir() { return exports::data_dir() / "standards"; }
+fs::path shipped_dir() { return data_dir() / "standards"; }
 
 fs::path user_dir() {
 #ifdef _WIN32
@@ -484,4 +484,4 @@ std::string describe(const std::vector<FileSummary>& files) {
     return out;
 }
 
-}  // namespace kelvo::app::standards_file
+}  // namespace kelvo::cases::standards_file

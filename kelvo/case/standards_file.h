@@ -10,7 +10,7 @@
 
 #include "kelvo/rules/standard.h"
 
-namespace kelvo::app::standards_file {
+namespace kelvo::cases::standards_file {
 
 namespace fs = std::filesystem;
 
@@ -59,4 +59,4 @@ void install_folder(const fs::path& folder);
 // covered by the holiday table.
 std::string describe(const std::vector<FileSummary>& files);
 
-}  // namespace kelvo::app::standards_file
+}  // namespace kelvo::cases::standards_file

@@ -5,8 +5,8 @@
 
 #include <unicode/uchar.h>
 
-#include "kelvo/calc.h"
-#include "kelvo/export/data_dir.h"
+#include "kelvo/case/calc.h"
+#include "kelvo/data_dir.h"
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/hwpx_contract_pay.h"
 #include "kelvo/text.h"
@@ -14,7 +14,7 @@
 namespace kelvo::exports::hwpx {
 
 namespace fs = std::filesystem;
-using app::model::CaseData;
+using cases::model::CaseData;
 using namespace hwpx_common;
 
 namespace {
@@ -90,16 +90,16 @@ const fs::path& default_template() {
 namespace detail {
 
 std::string contract_period(const CaseData& c, bool preview) {
-    const auto start = app::model::parse_date(c.start);
-    const auto end = app::model::parse_date(c.end);
+    const auto start = cases::model::parse_date(c.start);
+    const auto end = cases::model::parse_date(c.end);
     if (start && start == end) return date_ko(c.start);
     if (preview) return c.start + " ~ " + c.end;
     return date_ko(c.start) + "부터 " + date_ko(c.end) + "까지";
 }
 
 std::string age(const CaseData& c) {
-    const auto birth = app::model::parse_date(c.birth);
-    const auto on = app::model::parse_date(c.signed_on.empty() ? c.start : c.signed_on);
+    const auto birth = cases::model::parse_date(c.birth);
+    const auto on = cases::model::parse_date(c.signed_on.empty() ? c.start : c.signed_on);
     if (!birth || !on) return "";
     int years = year_of(*on) - year_of(*birth);
     if (std::pair(month_of(*on), day_of(*on)) < std::pair(month_of(*birth), day_of(*birth))) --years;

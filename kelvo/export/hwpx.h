@@ -8,7 +8,7 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 
 namespace kelvo::exports::hwpx {
 
@@ -22,18 +22,18 @@ const std::filesystem::path& default_template();
 // the case gives (none while the case has input problems). Every content check happens before anything is
 // written: MissingFileError for a missing template, InvalidContentError for a template
 // that lacks an expected part.
-std::filesystem::path write(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write(const cases::model::CaseData& c, const std::filesystem::path& path,
                             const std::optional<std::filesystem::path>& template_path = std::nullopt);
 
 namespace detail {
 
 // The new section bytes for the template's section bytes.
-std::string build_section(std::string_view xml, const app::model::CaseData& c);
+std::string build_section(std::string_view xml, const cases::model::CaseData& c);
 void trim_after_general_pledge(xmlNodePtr root);
-void fill_first_table(xmlNodePtr root, const app::model::CaseData& c);
-std::string contract_period(const app::model::CaseData& c, bool preview);
-std::string age(const app::model::CaseData& c);
-std::string preview_text(const app::model::CaseData& c);
+void fill_first_table(xmlNodePtr root, const cases::model::CaseData& c);
+std::string contract_period(const cases::model::CaseData& c, bool preview);
+std::string age(const cases::model::CaseData& c);
+std::string preview_text(const cases::model::CaseData& c);
 
 }  // namespace detail
 

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "kelvo/app/presenter.h"
+#include "kelvo/format.h"
 
 namespace kelvo::exports::hwpx {
 
 namespace {
 
-using app::presenter::short_number;
-using app::presenter::won;
+using format::short_number;
+using format::won;
 using rules::wage_system::WageSystem;
 
 std::string dotted(Date d) {

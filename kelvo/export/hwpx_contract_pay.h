@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvo/calc.h"
+#include "kelvo/case/calc.h"
 
 namespace kelvo::exports::hwpx {
 

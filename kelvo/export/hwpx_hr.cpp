@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/data_dir.h"
+#include "kelvo/data_dir.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/xlsx_worklog.h"
@@ -13,7 +13,7 @@
 namespace kelvo::exports::hwpx_hr {
 
 namespace fs = std::filesystem;
-using app::model::CaseData;
+using cases::model::CaseData;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 
 namespace kelvo::exports::hwpx_hr {
 
@@ -27,12 +27,12 @@ inline constexpr std::string_view PRIVACY_TEMPLATE_NAME = "채용후보자_개�
 
 // The file-name prefix of the pack: the worker's name, or "대체근로자"; refused with
 // FILE_NAME_MESSAGE when it holds a character that a file name cannot hold.
-std::string pack_prefix(const app::model::CaseData& c);
+std::string pack_prefix(const cases::model::CaseData& c);
 // The six file names of the pack, in pack order (the prefix's refusal included).
-std::vector<std::string> pack_file_names(const app::model::CaseData& c);
+std::vector<std::string> pack_file_names(const cases::model::CaseData& c);
 
 // The paths of the six documents of the pack in `folder`, in pack order.
-std::vector<std::filesystem::path> pack_paths(const app::model::CaseData& c, const std::filesystem::path& folder);
+std::vector<std::filesystem::path> pack_paths(const cases::model::CaseData& c, const std::filesystem::path& folder);
 
 // Writes the six documents of the pack into `folder` (created with its parents), in pack
 // order, and returns their paths. The prefix is checked before anything is created. The
@@ -40,23 +40,23 @@ std::vector<std::filesystem::path> pack_paths(const app::model::CaseData& c, con
 // as it was and no new one remains.
 // With `templates_folder`, every template (the contract's and the log's included) is
 // taken from that folder instead of the program's own.
-std::vector<std::filesystem::path> write_pack(const app::model::CaseData& c, const std::filesystem::path& folder,
+std::vector<std::filesystem::path> write_pack(const cases::model::CaseData& c, const std::filesystem::path& folder,
                                               const std::optional<std::filesystem::path>& templates_folder = std::nullopt);
 
 // One form each, filled from the case and written to `path` (parent folders created, an
 // existing file replaced atomically); returns `path`. Without `template_path` the form's
 // template in the program's templates folder is used. Every check happens before
 // anything is written.
-std::filesystem::path write_crime(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_crime(const cases::model::CaseData& c, const std::filesystem::path& path,
                                   const std::optional<std::filesystem::path>& template_path = std::nullopt);
-std::filesystem::path write_disqual(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_disqual(const cases::model::CaseData& c, const std::filesystem::path& path,
                                     const std::optional<std::filesystem::path>& template_path = std::nullopt);
-std::filesystem::path write_checklist(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_checklist(const cases::model::CaseData& c, const std::filesystem::path& path,
                                       const std::optional<std::filesystem::path>& template_path = std::nullopt);
-std::filesystem::path write_privacy(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_privacy(const cases::model::CaseData& c, const std::filesystem::path& path,
                                     const std::optional<std::filesystem::path>& template_path = std::nullopt);
 // The work-status log workbook (the log writer's own checks and messages).
-std::filesystem::path write_worklog(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_worklog(const cases::model::CaseData& c, const std::filesystem::path& path,
                                     const std::optional<std::filesystem::path>& template_path = std::nullopt);
 
 namespace detail {
@@ -76,14 +76,14 @@ xmlNodePtr cell(xmlNodePtr table, int row, int col);
 xmlNodePtr para_starting(xmlNodePtr node, std::string_view prefix);
 
 // The institution (employer_org, else workplace, trimmed) and "{institution} {kind} 귀하".
-std::string institution(const app::model::CaseData& c);
-std::string recipient_line(const app::model::CaseData& c);
+std::string institution(const cases::model::CaseData& c);
+std::string recipient_line(const cases::model::CaseData& c);
 
-void fill_crime(xmlNodePtr root, const app::model::CaseData& c);
+void fill_crime(xmlNodePtr root, const cases::model::CaseData& c);
 void trim_disqual_special(xmlNodePtr root);
-void fill_disqual(xmlNodePtr root, const app::model::CaseData& c);
-void fill_checklist(xmlNodePtr root, const app::model::CaseData& c);
-void fill_privacy(xmlNodePtr root, const app::model::CaseData& c);
+void fill_disqual(xmlNodePtr root, const cases::model::CaseData& c);
+void fill_checklist(xmlNodePtr root, const cases::model::CaseData& c);
+void fill_privacy(xmlNodePtr root, const cases::model::CaseData& c);
 
 }  // namespace detail
 

@@ -11,7 +11,7 @@
 
 namespace kelvo::exports::hwpx_hr::detail {
 
-using app::model::CaseData;
+using cases::model::CaseData;
 using namespace hwpx_common;
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvo/app/presenter.h"
+#include "kelvo/format.h"
 #include "kelvo/export/xlsx_file.h"
 #include "kelvo/export/xlsx_sheet.h"
 #include "kelvo/rules/money.h"
@@ -19,9 +19,9 @@ namespace kelvo::exports::xlsx {
 
 namespace fs = std::filesystem;
 
-using app::model::CaseData;
-using app::presenter::short_number;
-using app::presenter::won;
+using cases::model::CaseData;
+using format::short_number;
+using format::won;
 using calc::CaseResult;
 using detail::Border;
 using detail::HAlign;
@@ -113,7 +113,7 @@ std::optional<int> daily_school_year(const CaseData& c, const CaseResult& result
     std::optional<Date> start;
     if (const auto span = daily_stretch(result)) start = span->first;
     else if (result.daily && !result.daily->rate_periods.empty()) start = result.daily->rate_periods.front().start;
-    else start = app::model::parse_date(c.start);
+    else start = cases::model::parse_date(c.start);
     if (!start) return std::nullopt;
     return school_year(year_of(*start), month_of(*start));
 }

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "kelvo/app/model.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/types.h"
 
 namespace kelvo::exports::xlsx {
@@ -15,7 +15,7 @@ namespace kelvo::exports::xlsx {
 // A result with problems or without any wage result is refused with a ValidationError
 // before anything is written; a failed save throws std::runtime_error with a Korean
 // message and leaves the old file as it was.
-std::filesystem::path write(const app::model::CaseData& c, const calc::CaseResult& result,
+std::filesystem::path write(const cases::model::CaseData& c, const calc::CaseResult& result,
                             const std::filesystem::path& path);
 
 namespace detail {

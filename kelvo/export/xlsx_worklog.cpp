@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "kelvo/app/presenter.h"
+#include "kelvo/format.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/data_dir.h"
+#include "kelvo/data_dir.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/package.h"
@@ -41,7 +41,7 @@ void put_text(sx::Workbook& book, xmlNodePtr ws, std::uint32_t row, std::uint32_
     book.format(c, l);
 }
 
-void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const app::model::CaseData& c,
+void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const cases::model::CaseData& c,
                        Date start, Date end, xmlNodePtr sample) {
     xmlNodePtr ws = book.sheet(sheet);
     sx::clear(ws);
@@ -70,7 +70,7 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned
     sx::Look period_look = look(11, "left");
     period_look.wrap = true;
     put_text(book, ws, 3, 1, period, period_look);
-    if (const std::size_t lines = (app::presenter::width(period) + LINE_CELLS - 1) / LINE_CELLS; lines > 1)
+    if (const std::size_t lines = (format::width(period) + LINE_CELLS - 1) / LINE_CELLS; lines > 1)
         sx::set_row_height(ws, 3, 5.25 + 16.5 * static_cast<double>(lines));
 
     const sx::Look boxed = look(11, "center", false, true);
@@ -147,9 +147,9 @@ fs::path default_template() {
     return templates_dir() / fs::path(std::u8string(TEMPLATE_NAME.begin(), TEMPLATE_NAME.end()));
 }
 
-fs::path write(const app::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
-    const auto start = app::model::labeled_date(c.start, "계약시작일");
-    const auto end = app::model::labeled_date(c.end, "계약종료일");
+fs::path write(const cases::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    const auto start = cases::model::labeled_date(c.start, "계약시작일");
+    const auto end = cases::model::labeled_date(c.end, "계약종료일");
     if (!start) throw ValidationError("계약시작일을 입력하세요");
     if (!end) throw ValidationError("계약종료일을 입력하세요");
     if (sys_days{*end} < sys_days{*start}) throw ValidationError("계약종료일이 계약시작일보다 앞입니다");
@@ -170,7 +170,7 @@ fs::path write(const app::model::CaseData& c, const fs::path& path, const std::o
     std::vector<std::size_t> order;  // the months first, then the form's other sheets
     for (std::size_t i = 0; i < months.size(); ++i) {
         const auto [year, month] = months[i];
-        const std::string name = app::model::month_text(year, month);
+        const std::string name = cases::model::month_text(year, month);
         std::size_t sheet = first;
         if (i == 0)
             book.rename(first, name);

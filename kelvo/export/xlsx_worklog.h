@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 
 namespace kelvo::exports::xlsx_worklog {
 
@@ -23,7 +23,7 @@ std::filesystem::path default_template();
 // atomically) and returns the path. Input checks (ValidationError) and the template
 // check (MissingFileError "근무상황부 양식을 찾을 수 없습니다: {path}") come before anything
 // is written; a template that is no readable workbook gives InvalidContentError.
-std::filesystem::path write(const app::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write(const cases::model::CaseData& c, const std::filesystem::path& path,
                             const std::optional<std::filesystem::path>& template_path = std::nullopt);
 
 namespace detail {

@@ -2,19 +2,20 @@
 // auto-fill and the week-number lookup.
 #include <QTableWidgetItem>
 
-#include "kelvo/app/main.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/gui/main_window.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx.h"
+#include "kelvo/format.h"
 #include "kelvo/rules/monthly.h"
 
-namespace kelvo::app::window {
+namespace kelvo::gui::window {
 
 namespace {
 
-using model::Json;
+using cases::model::Json;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -38,7 +39,7 @@ std::vector<widgets::Form*> App::_all_forms() const {
     return {tab_worker, tab_contract, tab_substitute, tab_attendance, tab_wage};
 }
 
-void App::_load_into_widgets(const model::CaseData& c) {
+void App::_load_into_widgets(const cases::model::CaseData& c) {
     const Json fields = c.to_dict();
     for (auto* form : _all_forms())
         for (const auto& [key, var] : form->vars) {
@@ -94,13 +95,13 @@ Json App::_raw_from_widgets() const {
     return raw;
 }
 
-model::CaseData App::_collect_from_widgets() const { return model::CaseData::from_form(_raw_from_widgets()); }
+cases::model::CaseData App::_collect_from_widgets() const { return cases::model::CaseData::from_form(_raw_from_widgets()); }
 
-std::optional<model::CaseData> App::_collect_or_explain(const QString& title) {
+std::optional<cases::model::CaseData> App::_collect_or_explain(const QString& title) {
     const Json raw = _raw_from_widgets();
     std::string message;
     try {
-        return model::CaseData::from_form(raw);
+        return cases::model::CaseData::from_form(raw);
     } catch (const ValidationError& e) {
         message = e.what();
     }
@@ -108,7 +109,7 @@ std::optional<model::CaseData> App::_collect_or_explain(const QString& title) {
     // the case model stays the only judge of what a value must be.
     auto fails_alone = [&](const Json& single) {
         try {
-            model::CaseData::from_form(single);
+            cases::model::CaseData::from_form(single);
             return false;
         } catch (const ValidationError& e) {
             return message == e.what();
@@ -150,7 +151,7 @@ std::optional<model::CaseData> App::_collect_or_explain(const QString& title) {
     return std::nullopt;
 }
 
-model::CaseData App::_collect_safely() const {
+cases::model::CaseData App::_collect_safely() const {
     try {
         return _collect_from_widgets();
     } catch (const ValidationError&) {
@@ -162,8 +163,8 @@ void App::on_autofill_amounts() {
     const QString title = u("자동 채움 실패");
     auto collected = _collect_or_explain(title);
     if (!collected) return;
-    model::CaseData c = std::move(*collected);
-    model::Amounts suggestion;
+    cases::model::CaseData c = std::move(*collected);
+    cases::model::Amounts suggestion;
     try {
         suggestion = c.suggested_amounts();
     } catch (const ValidationError& e) {
@@ -182,7 +183,7 @@ void App::on_autofill_amounts() {
 
 void App::on_new() {
     if (!_may_discard_changes()) return;
-    case_ = model::CaseData();
+    case_ = cases::model::CaseData();
     path.reset();
     _load_into_widgets(case_);
     _mark_pages_saved();
@@ -196,9 +197,9 @@ void App::on_open() {
     auto chosen = dialogs_->open_file(this, u("불러오기"), FILE_FILTER + ";;" + ALL_FILES);
     if (!chosen) return;
     const auto p = to_path(*chosen);
-    model::CaseData loaded;
+    cases::model::CaseData loaded;
     try {
-        loaded = model::CaseData::load(p);
+        loaded = cases::model::CaseData::load(p);
     } catch (const std::exception& e) {
         // The reader's message says what is wrong; the box also says which file.
         dialogs_->error(this, u("열기 실패"), from_path(p) + u(": ") + qs(e.what()));
@@ -219,7 +220,7 @@ bool App::on_save() {
 }
 
 bool App::on_save_as() {
-    const model::CaseData c = _collect_safely();
+    const cases::model::CaseData c = _collect_safely();
     const QString proposed = (c.name.empty() ? u("대체근로자") : qs(c.name)) + ".json";
     auto chosen = dialogs_->save_file(this, u("저장"), FILE_FILTER, ".json", proposed);
     if (!chosen) return false;
@@ -230,7 +231,7 @@ bool App::_save_to(const std::filesystem::path& target) {
     const QString title = u("저장 실패");
     auto collected = _collect_or_explain(title);
     if (!collected) return false;
-    const model::CaseData& c = *collected;
+    const cases::model::CaseData& c = *collected;
     try {
         c.save(target);
     } catch (const std::exception& e) {
@@ -274,19 +275,19 @@ void App::on_calculate() {
         dialogs_->error(this, u("산정 실패"), qs(e.what()));
         return;
     }
-    _show(qs(presenter::render_result(case_, result)));
+    _show(qs(cases::report::render_result(case_, result)));
     nb->setCurrentWidget(tab_result);
     if (!result.ok())
         set_status(u("확인 필요 ") + QString::number(result.problems.size()) + u("건 — 산정 결과 탭을 보세요."));
     else
-        set_status(u("산정 완료 — 지급액 합계 ") + qs(presenter::won(result.total())) + u("원"));
+        set_status(u("산정 완료 — 지급액 합계 ") + qs(format::won(result.total())) + u("원"));
 }
 
 void App::on_show_week_numbers() {
     const QString title = u("주차 번호 확인");
     auto collected = _collect_or_explain(title);
     if (!collected) return;
-    const model::CaseData& c = *collected;
+    const cases::model::CaseData& c = *collected;
     calc::CaseResult result;
     try {
         result = calc::run(c);
@@ -301,10 +302,10 @@ void App::on_show_week_numbers() {
         return;
     }
     if (!result.daily || result.daily->weeks.empty()) {
-        dialogs_->info(this, title, qs(std::string(presenter::NO_WEEKS_TEXT)));
+        dialogs_->info(this, title, qs(std::string(cases::report::NO_WEEKS_TEXT)));
         return;
     }
-    dialogs_->info(this, u("일급제 주차 번호"), qs(presenter::week_numbers_text(result)));
+    dialogs_->info(this, u("일급제 주차 번호"), qs(cases::report::week_numbers_text(result)));
 }
 
 void App::_add_calendar_row() {
@@ -314,8 +315,8 @@ void App::_add_calendar_row() {
     if (end_text.isEmpty()) end_text = start_text;
     std::optional<Date> s, e;
     try {
-        s = model::parse_date(us(start_text));
-        e = model::parse_date(us(end_text));
+        s = cases::model::parse_date(us(start_text));
+        e = cases::model::parse_date(us(end_text));
         if (!s || !e) throw ValidationError("시작일을 입력하세요");
         if (*e < *s) throw ValidationError("종료일이 시작일보다 빠릅니다");
     } catch (const ValidationError& err) {
@@ -344,7 +345,7 @@ void App::set_title_file(const std::optional<std::filesystem::path>& p) {
     setWindowTitle(p ? APP_TITLE() + u(" — ") + file_name(*p) : APP_TITLE());
 }
 
-std::optional<std::pair<model::CaseData, calc::CaseResult>> App::_collect_and_run(const QString& failure_title) {
+std::optional<std::pair<cases::model::CaseData, calc::CaseResult>> App::_collect_and_run(const QString& failure_title) {
     auto collected = _collect_or_explain(u("입력 오류"));
     if (!collected) return std::nullopt;
     try {
@@ -362,7 +363,7 @@ void App::on_export_xlsx() {
     const auto& [c, result] = *collected;
     if (!result.ok()) {
         case_ = c;
-        _show(qs(presenter::render_result(c, result)));
+        _show(qs(cases::report::render_result(c, result)));
         nb->setCurrentWidget(tab_result);
         dialogs_->warning(this, u("확인 필요"), u("입력에 확인할 점이 있어 내보내지 않았습니다.\n산정 결과 탭을 보세요."));
         return;
@@ -383,7 +384,7 @@ void App::on_export_xlsx() {
     dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + from_path(written));
 }
 
-bool App::_may_replace_pack(const model::CaseData& c, const std::filesystem::path& folder) {
+bool App::_may_replace_pack(const cases::model::CaseData& c, const std::filesystem::path& folder) {
     QStringList existing;
     for (const auto& name : exports::hwpx_hr::pack_file_names(c)) {
         std::error_code ec;  // an unreadable folder shows up when the pack is written
@@ -401,7 +402,7 @@ void App::on_export_hwpx() {
     if (!collected) return;
     const auto& [c, result] = *collected;
     if (!result.ok()) {
-        _show(qs(presenter::render_result(c, result)));
+        _show(qs(cases::report::render_result(c, result)));
         nb->setCurrentWidget(tab_result);
         dialogs_->warning(this, u("확인 필요"), u("입력 내용을 먼저 확인하세요."));
         return;
@@ -424,4 +425,4 @@ void App::on_export_hwpx() {
     dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + names.join('\n'));
 }
 
-}  // namespace kelvo::app::window
+}  // namespace kelvo::gui::window

@@ -5,15 +5,15 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "kelvo/app/main.h"
+#include "kelvo/gui/main_window.h"
 #include "kelvo/text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-namespace kelvo::app::window {
+namespace kelvo::gui::window {
 
-QString APP_TITLE() { return QString("로아빈  v") + QString::fromUtf8(model::APP_VERSION.data(), model::APP_VERSION.size()); }
+QString APP_TITLE() { return QString("로아빈  v") + QString::fromUtf8(cases::model::APP_VERSION.data(), cases::model::APP_VERSION.size()); }
 
 int rnd(double v) { return static_cast<int>(std::nearbyint(v)); }  // default rounding: halves to even
 
@@ -175,4 +175,4 @@ std::string us(const QString& s) {
     return std::string(u.constData(), static_cast<size_t>(u.size()));
 }
 
-}  // namespace kelvo::app::window
+}  // namespace kelvo::gui::window

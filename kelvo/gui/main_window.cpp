@@ -1,8 +1,8 @@
 // The main window: construction, theme, navigation panel, heading, toolbar and status line.
-#include "kelvo/app/main.h"
+#include "kelvo/gui/main_window.h"
 
-#include "kelvo/export/data_dir.h"
-#include "kelvo/app/standards_file.h"
+#include "kelvo/data_dir.h"
+#include "kelvo/case/standards_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace kelvo::app::window {
+namespace kelvo::gui::window {
 
 namespace {
 
@@ -171,7 +171,7 @@ App::~App() {
     if (registered_font_) QFontDatabase::removeApplicationFont(*registered_font_);
 }
 
-QString App::_asset(const QString& name) const { return from_path(exports::data_dir() / "assets" / to_path(name)); }
+QString App::_asset(const QString& name) const { return from_path(data_dir() / "assets" / to_path(name)); }
 
 void App::_register_font() {
     const QString file = _asset("PretendardVariable.ttf");
@@ -280,9 +280,9 @@ QWidget* App::_build_nav() {
         _nav_buttons.push_back(b);
     }
     v->addStretch(1);
-    auto* version = new QLabel("v" + QString::fromUtf8(model::APP_VERSION.data(), model::APP_VERSION.size()), nav);
+    auto* version = new QLabel("v" + QString::fromUtf8(cases::model::APP_VERSION.data(), cases::model::APP_VERSION.size()), nav);
     version->setObjectName("version");
-    version->setToolTip(qs("임금 기준 파일\n" + standards_file::describe(standards_file::in_use())));
+    version->setToolTip(qs("임금 기준 파일\n" + cases::standards_file::describe(cases::standards_file::in_use())));
     version->setContentsMargins(18, 0, 18, 18);
     v->addWidget(version);
     return nav;
@@ -411,7 +411,7 @@ void App::closeEvent(QCloseEvent* e) {
 int run(int argc, char** argv) {
     enable_windows_dpi_awareness();
     QApplication app(argc, argv);
-    if (const std::string& fault = standards_file::load_at_start(); !fault.empty()) {
+    if (const std::string& fault = cases::standards_file::load_at_start(); !fault.empty()) {
         Dialogs().error(nullptr, "임금 기준 파일 오류", qs(fault + "\n\n계산할 수 없어 프로그램을 닫습니다."));
         return 2;
     }
@@ -420,4 +420,4 @@ int run(int argc, char** argv) {
     return app.exec();
 }
 
-}  // namespace kelvo::app::window
+}  // namespace kelvo::gui::window

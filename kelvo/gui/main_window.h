@@ -22,12 +22,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "kelvo/app/main_platform.h"
-#include "kelvo/app/model.h"
-#include "kelvo/calc.h"
-#include "kelvo/app/widgets.h"
+#include "kelvo/gui/platform.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/calc.h"
+#include "kelvo/gui/widgets.h"
 
-namespace kelvo::app::window {
+namespace kelvo::gui::window {
 
 // ---- constants ---------------------------------------------------------------
 QString APP_TITLE();
@@ -119,7 +119,7 @@ public:
     void set_dialogs(std::unique_ptr<Dialogs> d) { dialogs_ = std::move(d); }
 
     // ---- state
-    model::CaseData case_;
+    cases::model::CaseData case_;
     std::optional<std::filesystem::path> path;
     std::map<std::string, widgets::VarPtr> _amount_vars;
     QString font_family = FONT_FALLBACK;
@@ -153,9 +153,9 @@ public:
 
     // ---- commands
     std::vector<widgets::Form*> _all_forms() const;
-    void _load_into_widgets(const model::CaseData& c);
-    model::CaseData _collect_from_widgets() const;
-    model::CaseData _collect_safely() const;
+    void _load_into_widgets(const cases::model::CaseData& c);
+    cases::model::CaseData _collect_from_widgets() const;
+    cases::model::CaseData _collect_safely() const;
     void on_autofill_amounts();
     void on_new();
     void on_open();
@@ -174,10 +174,10 @@ public:
     bool _may_discard_changes();
     // Asks before the HR pack replaces any of its documents in `folder`; false when declined.
     // Refuses a worker's name that cannot make a file name (the pack's own message).
-    bool _may_replace_pack(const model::CaseData& c, const std::filesystem::path& folder);
+    bool _may_replace_pack(const cases::model::CaseData& c, const std::filesystem::path& folder);
     // Collects the pages and calculates; a failure is shown (collection under "입력 오류",
     // calculation under `failure_title`) and gives nothing.
-    std::optional<std::pair<model::CaseData, calc::CaseResult>> _collect_and_run(const QString& failure_title);
+    std::optional<std::pair<cases::model::CaseData, calc::CaseResult>> _collect_and_run(const QString& failure_title);
     void _add_calendar_row();
     void _delete_calendar_rows();
 
@@ -209,15 +209,15 @@ private:
     QWidget* _tab_result();
     void set_title_file(const std::optional<std::filesystem::path>& p);
     // The pages as one map of raw values, as the case is collected from them.
-    model::Json _raw_from_widgets() const;
+    cases::model::Json _raw_from_widgets() const;
     void _mark_pages_saved() { saved_pages_ = _raw_from_widgets(); }
     // The collected case, or nothing after an error box titled `title` that names the
     // field at fault by its label, with that field shown and focused.
-    std::optional<model::CaseData> _collect_or_explain(const QString& title);
+    std::optional<cases::model::CaseData> _collect_or_explain(const QString& title);
 
-    model::Json saved_pages_;
+    cases::model::Json saved_pages_;
 };
 
 int run(int argc, char** argv);
 
-}  // namespace kelvo::app::window
+}  // namespace kelvo::gui::window

@@ -5,11 +5,11 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-#include "kelvo/app/choices.h"
-#include "kelvo/app/main.h"
+#include "kelvo/case/choices.h"
+#include "kelvo/gui/main_window.h"
 #include "kelvo/rules/monthly.h"
 
-namespace kelvo::app::window {
+namespace kelvo::gui::window {
 
 namespace {
 
@@ -28,14 +28,14 @@ widgets::Form* App::_tab_worker() {
     auto* f = new widgets::Form(this);
     f->section(u("인적사항"));
     f->entry("name", u("성명"));
-    f->combo("gender", u("성별"), list(choices::GENDERS));
+    f->combo("gender", u("성별"), list(cases::choices::GENDERS));
     f->entry("birth", u("생년월일"), u("예: 1990-05-14"));
     f->entry("address", u("현주소"), {}, 52);
     f->entry("phone_mobile", u("휴대폰"));
     f->section(u("채용"));
     f->entry("first_hired", u("최초채용일"), u("예: 2026-03-02"));
-    f->combo("job_type", u("직종"), list(choices::JOB_TYPES));
-    f->combo("contract_type", u("계약형태"), list(choices::CONTRACT_TYPES), u("근로계약서에 그대로 표기됩니다"));
+    f->combo("job_type", u("직종"), list(cases::choices::JOB_TYPES));
+    f->combo("contract_type", u("계약형태"), list(cases::choices::CONTRACT_TYPES), u("근로계약서에 그대로 표기됩니다"));
     return f;
 }
 
@@ -48,10 +48,10 @@ widgets::Form* App::_tab_contract() {
     f->section(u("근무"));
     f->entry("workplace", u("근무장소(학교명)"));
     f->entry("duties", u("근무내용"), {}, 52);
-    f->combo("work_form", u("근로형태"), list(choices::WORK_FORMS));
+    f->combo("work_form", u("근로형태"), list(cases::choices::WORK_FORMS));
     f->number("daily_hours", u("1일 소정근로시간"), u("숫자만 (예: 8)"));
     f->entry("workdays", u("소정근로요일"), u("근무 요일만 이어서 (예: 월화수목금)"));
-    f->combo("weekly_holiday", u("주휴일"), list(choices::WEEKDAYS), u("한 글자"));
+    f->combo("weekly_holiday", u("주휴일"), list(cases::choices::WEEKDAYS), u("한 글자"));
     f->entry("begin_time", u("시업 시각"));
     f->entry("end_time", u("종업 시각"));
     f->entry("break_time", u("휴게 시간"));
@@ -59,7 +59,7 @@ widgets::Form* App::_tab_contract() {
     f->entry("bank", u("은행명"));
     f->entry("account", u("계좌번호"));
     f->entry("signed_on", u("계약체결일"), u("예: 2026-02-25"));
-    f->combo("employer_kind", u("사용자 구분"), list(choices::EMPLOYER_KINDS));
+    f->combo("employer_kind", u("사용자 구분"), list(cases::choices::EMPLOYER_KINDS));
     f->entry("employer_org", u("사용자 기관명"));
     f->entry("employer_name", u("사용자 성명"));
     return f;
@@ -70,7 +70,7 @@ widgets::Form* App::_tab_substitute() {
     f->section(u("원근로자 정보"));
     f->note_row(u("계약형태가 '기간제근로자(대체)'인 경우에만 채웁니다."));
     f->entry("original_worker", u("원근로자 성명"));
-    f->combo("leave_kind", u("복무 및 휴직 종류"), list(choices::LEAVE_KINDS));
+    f->combo("leave_kind", u("복무 및 휴직 종류"), list(cases::choices::LEAVE_KINDS));
     f->entry("leave_start", u("복무 시작일"), u("예: 2026-03-02"));
     f->entry("leave_end", u("복무 종료일"), u("예: 2026-04-30"));
     return f;
@@ -92,7 +92,7 @@ widgets::Form* App::_tab_attendance() {
             h->addSpacing(4);
         };
         label("구분");
-        calendar_kind = new widgets::ChoiceBox(list(choices::CALENDAR_KINDS), row);
+        calendar_kind = new widgets::ChoiceBox(list(cases::choices::CALENDAR_KINDS), row);
         calendar_kind->setMinimumContentsLength(10);
         h->addWidget(calendar_kind);
         h->addSpacing(12);
@@ -164,10 +164,10 @@ widgets::Form* App::_tab_wage() {
     auto* f = new widgets::Form(this);
     f->section(u("적용 기준"));
     f->note_row(u("이 앱은 학교 소속 대체근로자 전용이며 모든 임금 기준은 학교 적용시기를 사용합니다."));
-    f->combo("weekly_holiday_basis", u("유급주휴시간 기준"), list(choices::WEEKLY_HOLIDAY_BASIS), u("일급제 주휴 계산 방식"));
+    f->combo("weekly_holiday_basis", u("유급주휴시간 기준"), list(cases::choices::WEEKLY_HOLIDAY_BASIS), u("일급제 주휴 계산 방식"));
     f->entry("settlement_month", u("금액을 불러올 연월"),
              u("기준액 자동 채움에 사용할 연월(예: 2026-03). 비워 두면 계약 시작월을 사용합니다."));
-    f->combo("pay_grade_selection", u("기본급 유형"), list(choices::PAY_GRADE_CHOICES),
+    f->combo("pay_grade_selection", u("기본급 유형"), list(cases::choices::PAY_GRADE_CHOICES),
              u("기본은 임금지급기준의 직종 유형. 필요한 경우 1·2유형을 직접 선택합니다."));
     f->section(u("기준 월액 자동 채움 자료"));
     f->number("longevity_years", u("인정 근속연수"), u("만 연수. 대체근로자 경력산정 결과를 입력"));
@@ -241,4 +241,4 @@ QWidget* App::_tab_result() {
     return page;
 }
 
-}  // namespace kelvo::app::window
+}  // namespace kelvo::gui::window

@@ -1,4 +1,4 @@
-#include "kelvo/app/main_platform.h"
+#include "kelvo/gui/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #endif
 
-namespace kelvo::app::window {
+namespace kelvo::gui::window {
 
 void enable_windows_dpi_awareness() {
 #ifdef _WIN32
@@ -33,4 +33,4 @@ void enable_windows_dpi_awareness() {
 #endif
 }
 
-}  // namespace kelvo::app::window
+}  // namespace kelvo::gui::window

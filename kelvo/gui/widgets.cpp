@@ -1,4 +1,4 @@
-#include "kelvo/app/widgets.h"
+#include "kelvo/gui/widgets.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-namespace kelvo::app::widgets {
+namespace kelvo::gui::widgets {
 
 namespace {
 
@@ -362,4 +362,4 @@ QFrame* Form::custom_row(std::pair<int, int> pady) {
     return frame;
 }
 
-}  // namespace kelvo::app::widgets
+}  // namespace kelvo::gui::widgets

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace kelvo::app::widgets {
+namespace kelvo::gui::widgets {
 
 inline constexpr int CARD_GAP = 16;
 inline constexpr int CARD_PAD_X = 20;
@@ -121,4 +121,4 @@ private:
     VarPtr add(const std::string& key, VarPtr var, const QString& label);
 };
 
-}  // namespace kelvo::app::widgets
+}  // namespace kelvo::gui::widgets

@@ -1,4 +1,4 @@
-#include "kelvo/calc.h"
+#include "kelvo/case/calc.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/types.h"
 
@@ -17,8 +17,8 @@ using kelvo::Date;
 using kelvo::iso;
 using kelvo::Won;
 using kelvo::ymd;
-using kelvo::app::model::CaseData;
-using kelvo::app::model::Json;
+using kelvo::cases::model::CaseData;
+using kelvo::cases::model::Json;
 using kelvo::calc::CaseResult;
 using kelvo::calc::run;
 using kelvo::rules::wage_system::Segment;

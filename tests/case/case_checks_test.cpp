@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/types.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using kelvo::Date;
 using kelvo::ValidationError;
 using kelvo::ymd;
-namespace model = kelvo::app::model;
+namespace model = kelvo::cases::model;
 using model::CaseData;
 using model::Json;
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/types.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kelvo::ValidationError;
-namespace model = kelvo::app::model;
+namespace model = kelvo::cases::model;
 using model::CaseData;
 using model::Json;
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/rules/daily.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/types.h"
@@ -22,7 +22,7 @@ using kelvo::Date;
 using kelvo::iso;
 using kelvo::ValidationError;
 using kelvo::ymd;
-namespace model = kelvo::app::model;
+namespace model = kelvo::cases::model;
 using model::CaseData;
 using model::Json;
 using kelvo::rules::daily::Attendance;
@@ -287,8 +287,8 @@ TEST(CaseCleaningDays, RowsBeyondTheContractAreCutToTheDaysThatMatter) {
 
     CaseData typed_near = c;
     typed_near.school_calendar.back() = row("청소일", "2025-01-01", "2027-02-28");
-    EXPECT_EQ(kelvo::app::presenter::render_result(c, kelvo::calc::run(c)),
-              kelvo::app::presenter::render_result(typed_near, kelvo::calc::run(typed_near)));
+    EXPECT_EQ(kelvo::cases::report::render_result(c, kelvo::calc::run(c)),
+              kelvo::cases::report::render_result(typed_near, kelvo::calc::run(typed_near)));
 }
 
 TEST(CaseCalendarPeriods, RowsOfTheKindInOrderAndRowNumbersCountEveryRow) {

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 
 const fs::path SOURCE_DIR = fs::path(KELVO_SOURCE_DIR);
 
@@ -67,7 +67,7 @@ TEST_P(ReportFiles, ExampleRendersAsExpected) {
     const auto result = kelvo::calc::run(c);
     ASSERT_TRUE(result.ok()) << result.problems.front();
 
-    const std::string actual = kelvo::app::presenter::render_result(c, result);
+    const std::string actual = kelvo::cases::report::render_result(c, result);
     const std::string expected = read_text(expected_path);
     const std::string diff = line_diff(expected, actual);
     EXPECT_TRUE(diff.empty()) << diff;

@@ -1,4 +1,4 @@
-#include "kelvo/app/presenter.h"
+#include "kelvo/case/report.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/rules/daily.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/rules/wage_system.h"
@@ -22,14 +22,13 @@ using kelvo::Date;
 using kelvo::Rational;
 using kelvo::Won;
 using kelvo::ymd;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 using kelvo::calc::CaseResult;
 using kelvo::rules::wage_system::Segment;
 using kelvo::rules::wage_system::WageSystem;
-namespace presenter = kelvo::app::presenter;
+namespace report = kelvo::cases::report;
 namespace daily = kelvo::rules::daily;
 namespace monthly = kelvo::rules::monthly;
-using presenter::Align;
 
 std::string sp(std::size_t n) { return std::string(n, ' '); }
 
@@ -148,87 +147,17 @@ CaseResult monthly_only(monthly::MonthlyResult m) {
 }
 
 // ---------------------------------------------------------------------------
-// number and width formats
-
-TEST(PresenterWon, TruncatesTowardZeroAndGroupsDigits) {
-    EXPECT_EQ(presenter::won(Won{2144500}), "2,144,500");
-    EXPECT_EQ(presenter::won(Won{0}), "0");
-    EXPECT_EQ(presenter::won(Won{1234567}), "1,234,567");
-    EXPECT_EQ(presenter::won(Won{999}), "999");
-    EXPECT_EQ(presenter::won(Won{1000}), "1,000");
-    EXPECT_EQ(presenter::won(Won{-1234567}), "-1,234,567");
-    EXPECT_EQ(presenter::won(Won{-100}), "-100");
-    EXPECT_EQ(presenter::won(std::numeric_limits<Won>::min()), "-9,223,372,036,854,775,808");
-
-    EXPECT_EQ(presenter::won(-1234.5), "-1,234");
-    EXPECT_EQ(presenter::won(1234.99), "1,234");
-    EXPECT_EQ(presenter::won(-0.5), "0");
-
-    EXPECT_EQ(presenter::won(Rational(3216751, 2)), "1,608,375");  // 1,608,375.5
-    EXPECT_EQ(presenter::won(Rational(-2469, 2)), "-1,234");
-    EXPECT_EQ(presenter::won(Rational(-1, 3)), "0");
-    EXPECT_EQ(presenter::won(Rational("123456789012345678901234567")), "123,456,789,012,345,678,901,234,567");
-}
-
-TEST(PresenterWidth, WideAndFullwidthTakeTwoCellsEverythingElseOne) {
-    struct Case {
-        const char* text;
-        std::size_t cells;
-    };
-    const Case cases[] = {
-        {"", 0},
-        {"abc 123", 7},
-        {"유급 · 소정근로일", 17},
-        {"■·○×※─", 6},  // ambiguous width: one cell each
-        {"항목", 4},
-        {"ＡＢ", 4},  // fullwidth forms
-        {"15일, 16일", 10},
-    };
-    for (const auto& k : cases) EXPECT_EQ(presenter::width(k.text), k.cells) << k.text;
-}
-
-TEST(PresenterPad, PadsByDisplayCellsAndNeverCuts) {
-    EXPECT_EQ(presenter::pad("항목", 16), "항목" + sp(12));
-    EXPECT_EQ(presenter::pad("기준월액", 13, Align::RIGHT), sp(5) + "기준월액");
-    EXPECT_EQ(presenter::pad("2,144,500", 13, Align::RIGHT), sp(4) + "2,144,500");
-    EXPECT_EQ(presenter::pad("", 3), sp(3));
-    EXPECT_EQ(presenter::pad("■ ×", 5), "■ ×" + sp(2));
-    EXPECT_EQ(presenter::pad("일할계산", 8), "일할계산");
-    EXPECT_EQ(presenter::pad("일할계산 15일", 10), "일할계산 15일");
-    EXPECT_EQ(presenter::pad("일할계산 15일", 10, Align::RIGHT), "일할계산 15일");
-}
-
-TEST(PresenterShortNumber, SixSignificantDigitsWithoutTrailingZeros) {
-    struct Case {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {40.0, "40"},   {22.5, "22.5"},     {0.6, "0.6"},       {1.0 / 3.0, "0.333333"}, {2.0 / 3.0, "0.666667"},
-        {0.0, "0"},     {0.0001, "0.0001"}, {1e-5, "1e-05"},    {999999.0, "999999"},    {1e6, "1e+06"},
-        {10.2, "10.2"}, {19.5, "19.5"},     {1234567.0, "1.23457e+06"},
-    };
-    for (const auto& k : cases) EXPECT_EQ(presenter::short_number(k.value), k.text) << k.value;
-
-    EXPECT_EQ(presenter::short_number(Rational(1, 3)), "0.333333");
-    EXPECT_EQ(presenter::short_number(Rational(51, 5)), "10.2");
-    EXPECT_EQ(presenter::short_number(Rational(479999, 200000)), "2.4");  // the nearest double, not a truncated one
-    EXPECT_EQ(presenter::short_number(Rational(17)), "17");
-    EXPECT_EQ(presenter::short_number(Rational(3, 5)), "0.6");
-}
-
-// ---------------------------------------------------------------------------
 // report with problems
 
 TEST(PresenterReport, ProblemsOnlyReport) {
     CaseResult r;
     r.problems = {"성명을 입력하세요", "계약시작일을 입력하세요"};
-    EXPECT_EQ(presenter::render_result(CaseData{}, r), "■ 확인 필요\n   · 성명을 입력하세요\n   · 계약시작일을 입력하세요");
+    EXPECT_EQ(report::render_result(CaseData{}, r), "■ 확인 필요\n   · 성명을 입력하세요\n   · 계약시작일을 입력하세요");
 
     // Nothing but the problems, even when the result carries other values.
     r.warnings = {"무시되는 안내"};
     r.segments = {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}};
-    EXPECT_EQ(lines_of(presenter::render_result(named_case(), r)).size(), 3u);
+    EXPECT_EQ(lines_of(report::render_result(named_case(), r)).size(), 3u);
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +170,7 @@ TEST(PresenterReport, HeadingKeepsTheDatesAsTyped) {
     c.workdays = "월수금";
     const CaseResult r = kelvo::calc::run(c);
     ASSERT_TRUE(r.ok()) << r.problems.front();
-    const auto lines = lines_of(presenter::render_result(c, r));
+    const auto lines = lines_of(report::render_result(c, r));
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], "■ 김하늘  (조리실무사 / 기간제근로자)");
     EXPECT_EQ(lines[1], "   계약기간  2026.3.2 ~ 2026/3/20   주 19.5시간 (월수금, 주휴 일)");
@@ -258,7 +187,7 @@ TEST(PresenterReport, DailyBlockWithOneRatePeriodUsesShortNumbers) {
     c.workdays = "월수금";
     const CaseResult r = kelvo::calc::run(c);
     ASSERT_TRUE(r.ok()) << r.problems.front();
-    const auto lines = lines_of(presenter::render_result(c, r));
+    const auto lines = lines_of(report::render_result(c, r));
     const auto at = std::find(lines.begin(), lines.end(), "■ 일급제 (시급제)");
     ASSERT_NE(at, lines.end());
     const std::vector<std::string> block(at, at + 10);
@@ -282,7 +211,7 @@ TEST(PresenterReport, DailyBlockWithSeveralRatePeriodsListsEachPeriod) {
     const CaseData c = named_case("2026-02-23", "2026-03-13");
     const CaseResult r = kelvo::calc::run(c);
     ASSERT_TRUE(r.ok()) << r.problems.front();
-    const auto lines = lines_of(presenter::render_result(c, r));
+    const auto lines = lines_of(report::render_result(c, r));
     const auto at = std::find(lines.begin(), lines.end(), "   [단가별 산정 — 각 유급일에 적용되는 시간급]");
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(*(at - 2), "■ 일급제 (시급제)");
@@ -311,7 +240,7 @@ TEST(PresenterReport, WeeklyTableLines) {
         week(9, ymd(2026, 5, 10), 4, 1, true, false, true),  // absence, granted by hand
         week(99, ymd(2028, 1, 30), 12, 10, false, false),
     });
-    const auto lines = lines_of(presenter::render_result(named_case(), r));
+    const auto lines = lines_of(report::render_result(named_case(), r));
     EXPECT_EQ(block_after(lines, "   [주차별 주휴 판정]"),
               (std::vector<std::string>{
                   "     주차  주휴일         소정  결근  근로관계  개근  15h  방학  판정",
@@ -326,7 +255,7 @@ TEST(PresenterReport, DailyOnlyReportEndsWithTotalOrWarnings) {
     CaseResult r;
     r.segments = {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}};
     r.daily = daily_result({week(0, ymd(2026, 3, 8), 5, 0, true, true)});
-    const std::string text = presenter::render_result(named_case(), r);
+    const std::string text = report::render_result(named_case(), r);
     const std::string rule_line = rule();
     const std::string ending = "     ○\n\n" + rule_line + "\n   지급액 합계   1,748,960 원";
     ASSERT_GE(text.size(), ending.size());
@@ -334,7 +263,7 @@ TEST(PresenterReport, DailyOnlyReportEndsWithTotalOrWarnings) {
     EXPECT_EQ(text.find("■ 월급제"), std::string::npos);
 
     r.warnings = {"첫째 안내", "둘째 안내"};
-    const std::string warned = presenter::render_result(named_case(), r);
+    const std::string warned = report::render_result(named_case(), r);
     EXPECT_EQ(warned, text + "\n\n■ 유의사항\n   · 첫째 안내\n   · 둘째 안내");
 }
 
@@ -343,7 +272,7 @@ TEST(PresenterReport, DailyOnlyReportEndsWithTotalOrWarnings) {
 
 TEST(PresenterReport, MonthlyHeaderLinesAndSignedExtraHolidays) {
     monthly::MonthlyResult m = month_result({day(16, true, "소정근로일")});
-    const auto plain = lines_of(presenter::render_result(named_case(), monthly_only(m)));
+    const auto plain = lines_of(report::render_result(named_case(), monthly_only(m)));
     const std::string rule_line = rule();
     const auto at = std::find(plain.begin(), plain.end(), "■ 월급제  (2026-03)");
     ASSERT_NE(at, plain.end());
@@ -361,7 +290,7 @@ TEST(PresenterReport, MonthlyHeaderLinesAndSignedExtraHolidays) {
     m.extra_paid_holidays = 2;
     m.vacation_month = true;
     m.counted_paid_days_overridden = true;
-    const auto marked = lines_of(presenter::render_result(named_case(), monthly_only(m)));
+    const auto marked = lines_of(report::render_result(named_case(), monthly_only(m)));
     const auto at2 = std::find(marked.begin(), marked.end(), "■ 월급제  (2026-03)");
     ASSERT_NE(at2, marked.end());
     EXPECT_EQ(std::vector<std::string>(at2 + 2, at2 + 7),
@@ -376,7 +305,7 @@ TEST(PresenterReport, MonthlyHeaderLinesAndSignedExtraHolidays) {
     m.extra_paid_holidays = -1;
     m.window.reset();
     m.month = 11;
-    const auto negative = lines_of(presenter::render_result(named_case(), monthly_only(m)));
+    const auto negative = lines_of(report::render_result(named_case(), monthly_only(m)));
     EXPECT_TRUE(has_line(negative, "■ 월급제  (2026-11)"));
     EXPECT_TRUE(has_line(negative, "   달력 자동판정     14 일   날짜 미지정 추가 -1 일"));
     EXPECT_FALSE(has_line_starting(negative, "   산정 구간"));
@@ -391,7 +320,7 @@ TEST(PresenterReport, DayGroupsKeepFirstDayOrderAndSplitEveryTwelveDays) {
     days.push_back(day(30, false, "월급제 산정구간 외", true));  // same reason inside the window: its own group
     days.push_back(day(31, true, "유급공휴일(부처님오신날 대체공휴일)"));
 
-    const auto lines = lines_of(presenter::render_result(named_case(), monthly_only(month_result(days))));
+    const auto lines = lines_of(report::render_result(named_case(), monthly_only(month_result(days))));
     EXPECT_EQ(block_after(lines, "   [날짜별 유·무급 판정]"),
               (std::vector<std::string>{
                   "     제외 · 월급제 산정구간 외" + sp(6) + "1일, 2일",
@@ -407,7 +336,7 @@ TEST(PresenterReport, DayGroupsKeepFirstDayOrderAndSplitEveryTwelveDays) {
 TEST(PresenterReport, DayGroupExampleOfTwentyFourDays) {
     std::vector<monthly::DayJudgement> days;
     for (unsigned d = 3; d <= 26; ++d) days.push_back(day(d, true, "소정근로일"));
-    const auto lines = lines_of(presenter::render_result(named_case(), monthly_only(month_result(days))));
+    const auto lines = lines_of(report::render_result(named_case(), monthly_only(month_result(days))));
     EXPECT_EQ(block_after(lines, "   [날짜별 유·무급 판정]"),
               (std::vector<std::string>{
                   "     유급 · 소정근로일              3일, 4일, 5일, 6일, 7일, 8일, 9일, 10일, 11일, 12일, 13일, 14일",
@@ -424,7 +353,7 @@ TEST(PresenterReport, MonthlyTableColumns) {
             item("근속수당", 41000, Rational(41000), monthly::Basis::PRORATE, 29960, 19),
             item("정기상여금", 500000, Rational(500000), monthly::Basis::FULL, 500000, std::nullopt),
         });
-    const auto lines = lines_of(presenter::render_result(named_case(), monthly_only(m)));
+    const auto lines = lines_of(report::render_result(named_case(), monthly_only(m)));
     const auto at = std::find(lines.begin(), lines.end(), "   [날짜별 유·무급 판정]");
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(std::vector<std::string>(at + 3, at + 9),
@@ -442,7 +371,7 @@ TEST(PresenterReport, WholeMonthlyReportLayout) {
     // Without a daily result the rule line of the total follows the month block's empty line.
     monthly::MonthlyResult m = month_result({day(16, true, "소정근로일")},
                                             {item("기본급", 100, Rational(100), monthly::Basis::FULL, 100, std::nullopt)});
-    const std::string text = presenter::render_result(named_case(), monthly_only(m));
+    const std::string text = report::render_result(named_case(), monthly_only(m));
     const std::string rule_line = rule();
     const std::string expected =
         "■ 김하늘  (행정실무사 / 기간제근로자)\n"

@@ -1,4 +1,4 @@
-#include "kelvo/app/standards_file.h"
+#include "kelvo/case/standards_file.h"
 
 #include <unistd.h>
 
@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/tables.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace sf = kelvo::app::standards_file;
+namespace sf = kelvo::cases::standards_file;
 using kelvo::ymd;
 using kelvo::rules::tables::Institution;
 
@@ -139,7 +139,7 @@ TEST_F(StandardsFileTest, RequiredEntriesMustBePresent) {
 // A revision in the user's folder raising one amount from a date changes the months from
 // that date on and leaves every earlier month as it was.
 TEST_F(StandardsFileTest, UserRevisionChangesExactlyTheMonthsFromItsDate) {
-    kelvo::app::model::CaseData c;
+    kelvo::cases::model::CaseData c;
     c.name = "홍길동";
     c.contract_type = "기간제근로자";
     c.job_type = "행정실무사";

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/hwpx.h"
 #include "tests/export/hwpx_test_support.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace kelvo_test;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 namespace hwpx = kelvo::exports::hwpx;
 namespace package = kelvo::exports::package;
 

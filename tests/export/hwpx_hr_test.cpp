@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/data_dir.h"
+#include "kelvo/data_dir.h"
 #include "kelvo/export/hwpx.h"
 #include "kelvo/export/hwpx_hr.h"
 #include "kelvo/export/xlsx_worklog.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using namespace kelvo_test;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 namespace hr = kelvo::exports::hwpx_hr;
 namespace package = kelvo::exports::package;
 
@@ -25,7 +25,7 @@ using Writer = fs::path (*)(const CaseData&, const fs::path&, const std::optiona
 CaseData example() { return CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "daily-substitute-3weeks.json"); }
 
 fs::path shipped(std::string_view name) {
-    return kelvo::exports::templates_dir() / fs::path(std::u8string(name.begin(), name.end()));
+    return kelvo::templates_dir() / fs::path(std::u8string(name.begin(), name.end()));
 }
 
 struct Form {

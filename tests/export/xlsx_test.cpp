@@ -19,16 +19,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 #include "tests/export/xlsx_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kelvo::ymd;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 using kelvo::calc::CaseResult;
 using Json = nlohmann::json;
 
@@ -574,7 +574,7 @@ TEST_F(XlsxTest, SummarySheetTotalsThePartsAsTheReportDoes) {
         const Json& s = book["sheets"].back();
         ASSERT_EQ(s["name"], "합계");
 
-        const std::string report = kelvo::app::presenter::render_result(c, r);
+        const std::string report = kelvo::cases::report::render_result(c, r);
         const std::string marker = "   지급액 합계   ";
         const auto at = report.rfind(marker);
         ASSERT_NE(at, std::string::npos);

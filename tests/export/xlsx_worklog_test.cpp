@@ -26,7 +26,7 @@ namespace {
 
 using namespace kelvo_test;
 using kelvo::ymd;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 using Json = nlohmann::json;
 namespace wl = kelvo::exports::xlsx_worklog;
 namespace package = kelvo::exports::package;

@@ -6,9 +6,9 @@
 
 #include <QTableWidget>
 
-#include "kelvo/app/main.h"
+#include "kelvo/gui/main_window.h"
 
-using namespace kelvo::app::window;
+using namespace kelvo::gui::window;
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    kelvo::app::widgets::VarPtr var(const std::string& key) {
+    kelvo::gui::widgets::VarPtr var(const std::string& key) {
         for (auto* f : app->_all_forms())
             for (auto& [k, v] : f->vars)
                 if (k == key) return v;
@@ -107,7 +107,7 @@ TEST_F(AppTest, StartsWithTheDefaultCaseOnThePages) {
     EXPECT_EQ(var("longevity_years")->text(), QString("0"));
     EXPECT_TRUE(var("regular_bonus_eligible")->checked());
     EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("0"));
-    EXPECT_EQ(app->_collect_from_widgets(), kelvo::app::model::CaseData());
+    EXPECT_EQ(app->_collect_from_widgets(), kelvo::cases::model::CaseData());
 }
 
 TEST_F(AppTest, StepButtonsShowTheirPageAndHeading) {
@@ -150,7 +150,7 @@ TEST_F(AppTest, OpenCalculateSaveRoundTrip) {
     var("name")->set_text(QString::fromUtf8("김하늘2"));
     app->on_save();  // associated file: no dialog
     EXPECT_EQ(dialogs->proposals.size(), 1u);
-    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "김하늘2");
+    EXPECT_EQ(kelvo::cases::model::CaseData::load(target).name, "김하늘2");
 }
 
 TEST_F(AppTest, FailedSaveAndOpenChangeNothing) {
@@ -246,7 +246,7 @@ TEST_F(AppTest, CalendarRowsAreCheckedAddedAndDeleted) {
 }
 
 TEST_F(AppTest, AValueOutsideAChoiceListSurvivesLoadAndCollect) {
-    kelvo::app::model::CaseData c;
+    kelvo::cases::model::CaseData c;
     c.job_type = "옛 직종";
     app->_load_into_widgets(c);
     EXPECT_EQ(var("job_type")->text(), QString::fromUtf8("옛 직종"));
@@ -325,7 +325,7 @@ TEST_F(AppTest, ExportsWriteTheirFilesAndReport) {
 }
 
 TEST_F(AppTest, WeekNumbersStartWithTheWeekOfTheContractStart) {
-    kelvo::app::model::CaseData c;
+    kelvo::cases::model::CaseData c;
     c.name = "가";
     c.original_worker = "나";
     c.start = "2026-03-04";
@@ -387,7 +387,7 @@ TEST_F(AppTest, ChangedPagesAskToBeSavedFirst) {
     dialogs->save_choices = {SaveChoice::save};
     dialogs->answers.push_back(from_path(target));
     app->on_new();
-    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "가나");
+    EXPECT_EQ(kelvo::cases::model::CaseData::load(target).name, "가나");
     EXPECT_EQ(var("name")->text(), QString());
     EXPECT_EQ(app->status(), QString::fromUtf8("새 서식을 시작했습니다."));
 
@@ -398,7 +398,7 @@ TEST_F(AppTest, ChangedPagesAskToBeSavedFirst) {
     app->on_new();
     EXPECT_EQ(dialogs->questions.back().message,
               QString::fromUtf8("b.json의 변경 내용을 저장할까요?\n저장하지 않으면 변경 내용이 사라집니다."));
-    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "가나");
+    EXPECT_EQ(kelvo::cases::model::CaseData::load(target).name, "가나");
     EXPECT_EQ(var("name")->text(), QString());
 }
 
@@ -412,12 +412,12 @@ TEST_F(AppTest, ClosingWithChangesSavesToTheOpenFileOrStaysOpen) {
     EXPECT_FALSE(app->close());  // the save fails: the window stays, with what was typed
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
-    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "");
+    EXPECT_EQ(kelvo::cases::model::CaseData::load(target).name, "");
 
     var("daily_hours")->set_text("6");
     dialogs->save_choices = {SaveChoice::save};
     EXPECT_TRUE(app->close());
-    EXPECT_EQ(kelvo::app::model::CaseData::load(target).name, "마바");
+    EXPECT_EQ(kelvo::cases::model::CaseData::load(target).name, "마바");
     EXPECT_EQ(dialogs->proposals.size(), 1u);  // the open file is saved without a dialog
 }
 
@@ -425,7 +425,7 @@ TEST_F(AppTest, AFieldThatDoesNotConvertIsNamedShownAndFocused) {
     struct Case {
         const char* key;  // a page field, or an allowance name
         const char* typed;
-        kelvo::app::widgets::Form* App::*page;
+        kelvo::gui::widgets::Form* App::*page;
         const char* message;
     };
     const Case cases[] = {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "kelvo/app/main.h"
+#include "kelvo/gui/main_window.h"
 
-using namespace kelvo::app::window;
+using namespace kelvo::gui::window;
 
 TEST(GuiFontChoice, PrefersTheShortestPretendardName) {
     EXPECT_EQ(pick_pretendard({"@Pretendard Variable", "Pretendard Variable", "Pretendard Variable Thin"}),
