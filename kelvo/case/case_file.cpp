@@ -9,6 +9,7 @@
 #include "kelvo/atomic_file.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/text.h"
+#include "kelvo/version.h"
 
 namespace kelvo::cases::model {
 

@@ -62,8 +62,6 @@ using Period = std::pair<Date, Date>;
 // "정기상여금" then "명절휴가비".
 using BonusEligibility = std::vector<std::pair<std::string, rules::eligibility::Verdict>>;
 
-inline constexpr std::string_view APP_VERSION = "2026.10.12.1";
-
 std::optional<Date> parse_date(std::string_view text);
 std::optional<Date> labeled_date(std::string_view text, std::string_view label);
 std::optional<Date> parse_month(std::string_view text);

@@ -14,6 +14,7 @@
 
 #include "kelvo/data_dir.h"
 #include "kelvo/text.h"
+#include "kelvo/paths.h"
 
 namespace kelvo::cases::standards_file {
 
@@ -26,13 +27,8 @@ using rules::standard::Standard;
 // The date of the first revision's amounts: before every real date.
 constexpr Date FROM_START = Date{std::chrono::year::min(), std::chrono::January, std::chrono::day{1}};
 
-std::string shown(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 [[noreturn]] void fail(const fs::path& file, const std::string& where, const std::string& what) {
-    std::string m = "임금 기준 파일 \"" + shown(file) + "\"";
+    std::string m = "임금 기준 파일 \"" + path_text(file) + "\"";
     if (!where.empty()) m += "의 항목 " + where;
     throw ValidationError(m + ": " + what);
 }
@@ -203,7 +199,7 @@ struct Merger {
         const std::string key = std::string(f.key) + (school ? ".school" : ".office");
         const auto [it, fresh] = steps.emplace(std::make_pair(key, from), Origin{a.file, a.where});
         if (!fresh && !(it->second.file == a.file && it->second.where == a.where))
-            a.fail("적용일 " + date_text(from) + "의 금액이 \"" + shown(it->second.file) + "\"의 " + it->second.where +
+            a.fail("적용일 " + date_text(from) + "의 금액이 \"" + path_text(it->second.file) + "\"의 " + it->second.where +
                    "에도 있습니다 (한 적용일에는 한 금액만 둘 수 있습니다)");
         if (!fresh) return;
         auto& v = school ? (s.*f.member).school : (s.*f.member).office;
@@ -307,7 +303,7 @@ struct Merger {
             if (h.v.contains("lunar_break")) row.lunar_break = h["lunar_break"].flag();
             const auto [it, fresh] = holidays.emplace(row.day, Origin{h.file, h.where});
             if (!fresh)
-                h.fail("공휴일 " + iso(row.day) + "이 \"" + shown(it->second.file) + "\"의 " + it->second.where +
+                h.fail("공휴일 " + iso(row.day) + "이 \"" + path_text(it->second.file) + "\"의 " + it->second.where +
                        "에도 있습니다 (한 날짜는 한 번만 적습니다)");
             sum.holiday_years.insert(year_of(row.day));
             s.holidays.push_back(std::move(row));
@@ -320,7 +316,7 @@ struct Merger {
             const Date d = list[i].date();
             for (const auto& [other, origin] : lunar)
                 if (other.year() == d.year() && other.month() == d.month())
-                    list[i].fail("같은 달의 명절 날짜가 \"" + shown(origin.file) + "\"의 " + origin.where + "에도 있습니다 (" +
+                    list[i].fail("같은 달의 명절 날짜가 \"" + path_text(origin.file) + "\"의 " + origin.where + "에도 있습니다 (" +
                                  iso(other) + ")");
             lunar.emplace(d, Origin{list.file, list[i].where});
             s.lunar_holidays.push_back(d);
@@ -345,7 +341,7 @@ struct Merger {
 
     [[noreturn]] void missing(const std::string& what) const {
         std::vector<std::string> names;
-        for (const auto& f : files) names.push_back("\"" + shown(f.path) + "\"");
+        for (const auto& f : files) names.push_back("\"" + path_text(f.path) + "\"");
         throw ValidationError("임금 기준에 필요한 항목이 없습니다: " + what + " (읽은 파일: " +
                               (names.empty() ? std::string("없음") : text::join(names, ", ")) + ")");
     }
@@ -396,9 +392,9 @@ std::vector<fs::path> json_files(const fs::path& folder) {
     std::error_code ec;
     if (folder.empty() || !fs::exists(folder, ec)) return out;
     fs::directory_iterator it(folder, ec);
-    if (ec) throw ValidationError("임금 기준 폴더 \"" + shown(folder) + "\"를 읽을 수 없습니다");
+    if (ec) throw ValidationError("임금 기준 폴더 \"" + path_text(folder) + "\"를 읽을 수 없습니다");
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) throw ValidationError("임금 기준 폴더 \"" + shown(folder) + "\"를 읽을 수 없습니다");
+        if (ec) throw ValidationError("임금 기준 폴더 \"" + path_text(folder) + "\"를 읽을 수 없습니다");
         if (it->path().extension() == ".json" && !it->is_directory(ec)) out.push_back(it->path());
     }
     std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
@@ -418,7 +414,7 @@ Loaded read(const std::vector<fs::path>& files, std::size_t first_user) {
 
 std::vector<fs::path> files_in_use(std::size_t& first_user) {
     std::vector<fs::path> files = json_files(shipped_dir());
-    if (files.empty()) throw ValidationError("기본 임금 기준 파일이 없습니다: \"" + shown(shipped_dir()) + "\" (프로그램을 다시 설치하세요)");
+    if (files.empty()) throw ValidationError("기본 임금 기준 파일이 없습니다: \"" + path_text(shipped_dir()) + "\" (프로그램을 다시 설치하세요)");
     first_user = files.size();
     for (auto& f : json_files(user_dir())) files.push_back(std::move(f));
     return files;
@@ -467,7 +463,7 @@ std::string describe(const std::vector<FileSummary>& files) {
     std::set<int> holiday_years;
     for (const auto& f : files) {
         holiday_years.insert(f.holiday_years.begin(), f.holiday_years.end());
-        out += shown(f.path) + (f.user ? " (사용자 폴더)" : " (기본 제공)");
+        out += path_text(f.path) + (f.user ? " (사용자 폴더)" : " (기본 제공)");
         std::vector<std::string> parts;
         if (!f.from_dates.empty()) parts.push_back("금액 " + text::join(f.from_dates, ", ") + " 적용");
         if (!f.holiday_years.empty()) {

@@ -10,6 +10,7 @@
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/hwpx_contract_pay.h"
 #include "kelvo/text.h"
+#include "kelvo/paths.h"
 
 namespace kelvo::exports::hwpx {
 
@@ -83,7 +84,7 @@ void fill_pay_lines(xmlNodePtr root, const CaseData& c) {
 }  // namespace
 
 const fs::path& default_template() {
-    static const fs::path path = templates_dir() / fs::path(std::u8string(TEMPLATE_NAME.begin(), TEMPLATE_NAME.end()));
+    static const fs::path path = templates_dir() / utf8_path(TEMPLATE_NAME);
     return path;
 }
 

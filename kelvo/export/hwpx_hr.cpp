@@ -9,6 +9,7 @@
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/xlsx_worklog.h"
 #include "kelvo/text.h"
+#include "kelvo/paths.h"
 
 namespace kelvo::exports::hwpx_hr {
 
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 using cases::model::CaseData;
 
 namespace {
-
-fs::path utf8_path(std::string_view s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
 // The given template, or the form's template in the program's templates folder, looked up
 // at each use.

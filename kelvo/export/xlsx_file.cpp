@@ -15,6 +15,7 @@
 
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/xlsx_sheet.h"
+#include "kelvo/paths.h"
 
 namespace kelvo::exports::xlsx::detail {
 
@@ -25,13 +26,8 @@ namespace {
 constexpr const char* WORKBOOK_PART = "xl/workbook.xml";
 constexpr const char* STYLES_PART = "xl/styles.xml";
 
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 [[noreturn]] void fail(const fs::path& target, const std::string& why) {
-    throw std::runtime_error("엑셀 파일을 저장할 수 없습니다: " + utf8(target) + " (" + why + ")");
+    throw std::runtime_error("엑셀 파일을 저장할 수 없습니다: " + path_text(target) + " (" + why + ")");
 }
 
 fs::path temporary_beside(const fs::path& target) {
@@ -96,7 +92,7 @@ std::string read_part(zip_t* za, zip_uint64_t index, zip_stat_t& st, const fs::p
 // temporary file beside it.
 void finish_parts(const fs::path& file, const fs::path& target) {
     int code = 0;
-    zip_t* za = zip_open(utf8(file).c_str(), 0, &code);
+    zip_t* za = zip_open(path_text(file).c_str(), 0, &code);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
@@ -193,7 +189,7 @@ void save(const fs::path& target, const std::function<void(lxw_workbook*)>& buil
     }
     settle_heap();
 
-    lxw_workbook* wb = workbook_new(utf8(temporary.path).c_str());
+    lxw_workbook* wb = workbook_new(path_text(temporary.path).c_str());
     if (!wb) fail(target, "메모리가 부족합니다");
     try {
         build(wb);

@@ -10,6 +10,7 @@
 #include "kelvo/export/package.h"
 #include "kelvo/export/sheet_xml.h"
 #include "kelvo/text.h"
+#include "kelvo/paths.h"
 
 namespace kelvo::exports::xlsx_worklog {
 
@@ -144,7 +145,7 @@ std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end) 
 }  // namespace detail
 
 fs::path default_template() {
-    return templates_dir() / fs::path(std::u8string(TEMPLATE_NAME.begin(), TEMPLATE_NAME.end()));
+    return templates_dir() / utf8_path(TEMPLATE_NAME);
 }
 
 fs::path write(const cases::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {

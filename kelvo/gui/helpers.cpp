@@ -7,13 +7,15 @@
 
 #include "kelvo/gui/main_window.h"
 #include "kelvo/text.h"
+#include "kelvo/paths.h"
+#include "kelvo/version.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 namespace kelvo::gui::window {
 
-QString APP_TITLE() { return QString("로아빈  v") + QString::fromUtf8(cases::model::APP_VERSION.data(), cases::model::APP_VERSION.size()); }
+QString APP_TITLE() { return QString("로아빈  v") + QString::fromUtf8(APP_VERSION.data(), APP_VERSION.size()); }
 
 int rnd(double v) { return static_cast<int>(std::nearbyint(v)); }  // default rounding: halves to even
 
@@ -158,15 +160,9 @@ bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& mess
     return box.clickedButton() == yes;
 }
 
-std::filesystem::path to_path(const QString& s) {
-    QByteArray u = s.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(u.constData()), static_cast<size_t>(u.size())));
-}
+std::filesystem::path to_path(const QString& s) { return utf8_path(us(s)); }
 
-QString from_path(const std::filesystem::path& p) {
-    std::u8string u = p.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(u.data()), static_cast<qsizetype>(u.size()));
-}
+QString from_path(const std::filesystem::path& p) { return qs(path_text(p)); }
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 

@@ -3,6 +3,7 @@
 
 #include "kelvo/data_dir.h"
 #include "kelvo/case/standards_file.h"
+#include "kelvo/version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -280,7 +281,7 @@ QWidget* App::_build_nav() {
         _nav_buttons.push_back(b);
     }
     v->addStretch(1);
-    auto* version = new QLabel("v" + QString::fromUtf8(cases::model::APP_VERSION.data(), cases::model::APP_VERSION.size()), nav);
+    auto* version = new QLabel("v" + QString::fromUtf8(APP_VERSION.data(), APP_VERSION.size()), nav);
     version->setObjectName("version");
     version->setToolTip(qs("임금 기준 파일\n" + cases::standards_file::describe(cases::standards_file::in_use())));
     version->setContentsMargins(18, 0, 18, 18);

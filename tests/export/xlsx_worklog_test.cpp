@@ -459,7 +459,7 @@ TEST_F(WorklogTest, MissingOrUnreadableTemplateLeavesTheTargetAsItWas) {
 
     const fs::path missing = dir_ / "서식" / "근무상황부.xlsx";
     EXPECT_EQ(message_of([&] { wl::write(c, out, missing); }),
-              "근무상황부 양식을 찾을 수 없습니다: " + kelvo::exports::path_text(missing));
+              "근무상황부 양식을 찾을 수 없습니다: " + kelvo::path_text(missing));
     EXPECT_THROW(wl::write(c, out, missing), kelvo::exports::MissingFileError);
 
     const fs::path text = dir_ / "text.xlsx";
