@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (!kelvo::cases::standards_file::load_at_start().empty()) return 2;
     const QString folder = args[1];
     QDir().mkpath(folder);
-    App window;
+    MainWindow window;
     auto dialogs = std::make_unique<Scripted>(args[2], folder);
     Scripted* scripted = dialogs.get();
     window.set_dialogs(std::move(dialogs));

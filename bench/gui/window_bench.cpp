@@ -13,7 +13,7 @@ namespace {
 
 void BM_WindowConstructAndPaint(benchmark::State& state) {
     for (auto _ : state) {
-        App window;
+        MainWindow window;
         window.show();
         QPixmap shot = window.grab();  // the first paint
         benchmark::DoNotOptimize(shot);
@@ -22,7 +22,7 @@ void BM_WindowConstructAndPaint(benchmark::State& state) {
 BENCHMARK(BM_WindowConstructAndPaint)->Unit(benchmark::kMillisecond);
 
 void BM_CalculateCommand(benchmark::State& state, const char* file) {
-    App window;
+    MainWindow window;
     window._load_into_widgets(
         kelvo::cases::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file));
     for (auto _ : state) window.on_calculate();

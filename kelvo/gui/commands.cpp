@@ -35,11 +35,11 @@ QString text_of(const Json& v) {
 
 }  // namespace
 
-std::vector<widgets::Form*> App::_all_forms() const {
+std::vector<widgets::Form*> MainWindow::_all_forms() const {
     return {tab_worker, tab_contract, tab_substitute, tab_attendance, tab_wage};
 }
 
-void App::_load_into_widgets(const cases::model::CaseData& c) {
+void MainWindow::_load_into_widgets(const cases::model::CaseData& c) {
     const Json fields = c.to_dict();
     for (auto* form : _all_forms())
         for (const auto& [key, var] : form->vars) {
@@ -70,7 +70,7 @@ void App::_load_into_widgets(const cases::model::CaseData& c) {
     }
 }
 
-Json App::_raw_from_widgets() const {
+Json MainWindow::_raw_from_widgets() const {
     Json raw = Json::object();
     for (auto* form : _all_forms())
         for (const auto& [key, var] : form->vars) {
@@ -95,9 +95,9 @@ Json App::_raw_from_widgets() const {
     return raw;
 }
 
-cases::model::CaseData App::_collect_from_widgets() const { return cases::model::CaseData::from_form(_raw_from_widgets()); }
+cases::model::CaseData MainWindow::_collect_from_widgets() const { return cases::model::CaseData::from_form(_raw_from_widgets()); }
 
-std::optional<cases::model::CaseData> App::_collect_or_explain(const QString& title) {
+std::optional<cases::model::CaseData> MainWindow::_collect_or_explain(const QString& title) {
     const Json raw = _raw_from_widgets();
     std::string message;
     try {
@@ -151,7 +151,7 @@ std::optional<cases::model::CaseData> App::_collect_or_explain(const QString& ti
     return std::nullopt;
 }
 
-cases::model::CaseData App::_collect_safely() const {
+cases::model::CaseData MainWindow::_collect_safely() const {
     try {
         return _collect_from_widgets();
     } catch (const ValidationError&) {
@@ -159,7 +159,7 @@ cases::model::CaseData App::_collect_safely() const {
     }
 }
 
-void App::on_autofill_amounts() {
+void MainWindow::on_autofill_amounts() {
     const QString title = u("자동 채움 실패");
     auto collected = _collect_or_explain(title);
     if (!collected) return;
@@ -181,7 +181,7 @@ void App::on_autofill_amounts() {
                u(" · 직종·근속·가족·기준 월에 따라 월 기준액을 채웠습니다."));
 }
 
-void App::on_new() {
+void MainWindow::on_new() {
     if (!_may_discard_changes()) return;
     case_ = cases::model::CaseData();
     path.reset();
@@ -192,7 +192,7 @@ void App::on_new() {
     set_title_file(std::nullopt);
 }
 
-void App::on_open() {
+void MainWindow::on_open() {
     if (!_may_discard_changes()) return;
     auto chosen = dialogs_->open_file(this, u("불러오기"), FILE_FILTER + ";;" + ALL_FILES);
     if (!chosen) return;
@@ -214,12 +214,12 @@ void App::on_open() {
     set_title_file(p);
 }
 
-bool App::on_save() {
+bool MainWindow::on_save() {
     if (!path) return on_save_as();
     return _save_to(*path);
 }
 
-bool App::on_save_as() {
+bool MainWindow::on_save_as() {
     const cases::model::CaseData c = _collect_safely();
     const QString proposed = (c.name.empty() ? u("대체근로자") : qs(c.name)) + ".json";
     auto chosen = dialogs_->save_file(this, u("저장"), FILE_FILTER, ".json", proposed);
@@ -227,7 +227,7 @@ bool App::on_save_as() {
     return _save_to(to_path(*chosen));
 }
 
-bool App::_save_to(const std::filesystem::path& target) {
+bool MainWindow::_save_to(const std::filesystem::path& target) {
     const QString title = u("저장 실패");
     auto collected = _collect_or_explain(title);
     if (!collected) return false;
@@ -246,9 +246,9 @@ bool App::_save_to(const std::filesystem::path& target) {
     return true;
 }
 
-bool App::_pages_changed() const { return _raw_from_widgets() != saved_pages_; }
+bool MainWindow::_pages_changed() const { return _raw_from_widgets() != saved_pages_; }
 
-bool App::_may_discard_changes() {
+bool MainWindow::_may_discard_changes() {
     if (!_pages_changed()) return true;
     const QString message =
         path ? file_name(*path) + u("의 변경 내용을 저장할까요?\n저장하지 않으면 변경 내용이 사라집니다.")
@@ -264,7 +264,7 @@ bool App::_may_discard_changes() {
     return false;
 }
 
-void App::on_calculate() {
+void MainWindow::on_calculate() {
     auto collected = _collect_or_explain(u("입력 오류"));
     if (!collected) return;
     case_ = std::move(*collected);
@@ -283,7 +283,7 @@ void App::on_calculate() {
         set_status(u("산정 완료 — 지급액 합계 ") + qs(format::won(result.total())) + u("원"));
 }
 
-void App::on_show_week_numbers() {
+void MainWindow::on_show_week_numbers() {
     const QString title = u("주차 번호 확인");
     auto collected = _collect_or_explain(title);
     if (!collected) return;
@@ -308,7 +308,7 @@ void App::on_show_week_numbers() {
     dialogs_->info(this, u("일급제 주차 번호"), qs(cases::report::week_numbers_text(result)));
 }
 
-void App::_add_calendar_row() {
+void MainWindow::_add_calendar_row() {
     const QString kind = calendar_kind->value().trimmed();
     const QString start_text = calendar_start->text().trimmed();
     QString end_text = calendar_end->text().trimmed();
@@ -335,17 +335,17 @@ void App::_add_calendar_row() {
     calendar_end->clear();
 }
 
-void App::_delete_calendar_rows() {
+void MainWindow::_delete_calendar_rows() {
     std::set<int> rows;
     for (auto* item : calendar_tree->selectedItems()) rows.insert(item->row());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) calendar_tree->removeRow(*it);
 }
 
-void App::set_title_file(const std::optional<std::filesystem::path>& p) {
+void MainWindow::set_title_file(const std::optional<std::filesystem::path>& p) {
     setWindowTitle(p ? APP_TITLE() + u(" — ") + file_name(*p) : APP_TITLE());
 }
 
-std::optional<std::pair<cases::model::CaseData, calc::CaseResult>> App::_collect_and_run(const QString& failure_title) {
+std::optional<std::pair<cases::model::CaseData, calc::CaseResult>> MainWindow::_collect_and_run(const QString& failure_title) {
     auto collected = _collect_or_explain(u("입력 오류"));
     if (!collected) return std::nullopt;
     try {
@@ -357,7 +357,7 @@ std::optional<std::pair<cases::model::CaseData, calc::CaseResult>> App::_collect
     }
 }
 
-void App::on_export_xlsx() {
+void MainWindow::on_export_xlsx() {
     auto collected = _collect_and_run(u("내보내기 실패"));
     if (!collected) return;
     const auto& [c, result] = *collected;
@@ -384,7 +384,7 @@ void App::on_export_xlsx() {
     dialogs_->info(this, u("완료"), u("저장했습니다.\n\n") + from_path(written));
 }
 
-bool App::_may_replace_pack(const cases::model::CaseData& c, const std::filesystem::path& folder) {
+bool MainWindow::_may_replace_pack(const cases::model::CaseData& c, const std::filesystem::path& folder) {
     QStringList existing;
     for (const auto& name : exports::hwpx_hr::pack_file_names(c)) {
         std::error_code ec;  // an unreadable folder shows up when the pack is written
@@ -397,7 +397,7 @@ bool App::_may_replace_pack(const cases::model::CaseData& c, const std::filesyst
                              u("덮어쓰기"));
 }
 
-void App::on_export_hwpx() {
+void MainWindow::on_export_hwpx() {
     auto collected = _collect_and_run(u("HWPX 내보내기 실패"));
     if (!collected) return;
     const auto& [c, result] = *collected;

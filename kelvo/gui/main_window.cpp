@@ -155,7 +155,7 @@ QImage reduce(const QImage& img, int factor) {
 
 }  // namespace
 
-App::App() : dialogs_(std::make_unique<Dialogs>()) {
+MainWindow::MainWindow() : dialogs_(std::make_unique<Dialogs>()) {
     setObjectName("root");
     setWindowTitle(APP_TITLE());
     setAttribute(Qt::WA_StyledBackground, true);
@@ -168,13 +168,13 @@ App::App() : dialogs_(std::make_unique<Dialogs>()) {
     _mark_pages_saved();
 }
 
-App::~App() {
+MainWindow::~MainWindow() {
     if (registered_font_) QFontDatabase::removeApplicationFont(*registered_font_);
 }
 
-QString App::_asset(const QString& name) const { return from_path(data_dir() / "assets" / to_path(name)); }
+QString MainWindow::_asset(const QString& name) const { return from_path(data_dir() / "assets" / to_path(name)); }
 
-void App::_register_font() {
+void MainWindow::_register_font() {
     const QString file = _asset("PretendardVariable.ttf");
     if (QFileInfo::exists(file)) {
         int id = QFontDatabase::addApplicationFont(file);
@@ -183,7 +183,7 @@ void App::_register_font() {
     font_family = pick_pretendard(QFontDatabase::families()).value_or(QString::fromUtf8(FONT_FALLBACK));
 }
 
-void App::_configure_style() {
+void MainWindow::_configure_style() {
     QStyle* base = QStyleFactory::create("Fusion");
     if (base) QApplication::setStyle(new CheckStyle(base, indicator_size(screen_dpi())));
     QApplication::setFont(QFont(font_family, 11));
@@ -191,7 +191,7 @@ void App::_configure_style() {
     qApp->setStyleSheet(style_sheet(font_family, style_files_->isValid() ? arrow_file(style_files_->path()) : QString()));
 }
 
-void App::_set_icon() {
+void MainWindow::_set_icon() {
     QIcon icon;
     const QString ico = _asset("app-icon.ico");
     if (QFileInfo::exists(ico)) icon = QIcon(ico);
@@ -206,7 +206,7 @@ void App::_set_icon() {
     }
 }
 
-void App::_build_shell() {
+void MainWindow::_build_shell() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -234,7 +234,7 @@ void App::_build_shell() {
     QTimer::singleShot(0, this, [this] { _sync_nav(); });
 }
 
-QWidget* App::_build_nav() {
+QWidget* MainWindow::_build_nav() {
     auto* nav = new QFrame(this);
     nav->setObjectName("nav");
     nav->setFixedWidth(NAV_WIDTH);
@@ -289,7 +289,7 @@ QWidget* App::_build_nav() {
     return nav;
 }
 
-QWidget* App::_build_heading() {
+QWidget* MainWindow::_build_heading() {
     auto* row = new QFrame(this);
     row->setObjectName("workArea");
     auto* h = new QHBoxLayout(row);
@@ -306,7 +306,7 @@ QWidget* App::_build_heading() {
     return row;
 }
 
-QWidget* App::_build_toolbar() {
+QWidget* MainWindow::_build_toolbar() {
     toolbar = new QFrame(this);
     toolbar->setObjectName("workArea");
     auto* h = new QHBoxLayout(toolbar);
@@ -320,18 +320,18 @@ QWidget* App::_build_toolbar() {
         h->addSpacing(5);
         toolbar_buttons[b->text()] = b;
     };
-    add("새로 만들기", &App::on_new);
-    add("열기", &App::on_open);
-    add("저장", &App::on_save);
-    add("다른 이름으로", &App::on_save_as);
+    add("새로 만들기", &MainWindow::on_new);
+    add("열기", &MainWindow::on_open);
+    add("저장", &MainWindow::on_save);
+    add("다른 이름으로", &MainWindow::on_save_as);
     h->addSpacing(6);
     auto* sep = new QFrame(toolbar);
     sep->setObjectName("separator");
     sep->setFixedWidth(1);
     h->addWidget(sep);
     h->addSpacing(11);
-    add("인건비 Excel", &App::on_export_xlsx);
-    add("인사서류 HWPX", &App::on_export_hwpx);
+    add("인건비 Excel", &MainWindow::on_export_xlsx);
+    add("인사서류 HWPX", &MainWindow::on_export_hwpx);
     h->addStretch(1);
     auto* calc = new QPushButton(QString::fromUtf8("산정하기"), toolbar);
     calc->setObjectName("primary");
@@ -341,14 +341,14 @@ QWidget* App::_build_toolbar() {
     return toolbar;
 }
 
-QWidget* App::_build_status() {
+QWidget* MainWindow::_build_status() {
     status_label = new QLabel(this);
     status_label->setObjectName("status");
     set_status(QString::fromUtf8(INITIAL_STATUS));
     return status_label;
 }
 
-QWidget* App::_build_tabs() {
+QWidget* MainWindow::_build_tabs() {
     nb = new QStackedWidget(this);
     tab_worker = _tab_worker();
     tab_contract = _tab_contract();
@@ -362,7 +362,7 @@ QWidget* App::_build_tabs() {
     return nb;
 }
 
-void App::_apply_minimum_size() {
+void MainWindow::_apply_minimum_size() {
     QCoreApplication::processEvents();
     QSize screen(1920, 1080);
     if (auto* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();  // the whole screen, taskbar included
@@ -371,7 +371,7 @@ void App::_apply_minimum_size() {
     resize(sizes.width, sizes.height);
 }
 
-void App::_sync_nav() {
+void MainWindow::_sync_nav() {
     const int k = nb->currentIndex();
     for (size_t i = 0; i < _nav_buttons.size(); ++i) {
         auto* b = _nav_buttons[i];
@@ -385,18 +385,18 @@ void App::_sync_nav() {
     }
 }
 
-void App::set_status(const QString& text) {
+void MainWindow::set_status(const QString& text) {
     status_label->setText(text);
     status_label->setStyleSheet(QString("color: %1;").arg(status_color(text)));
 }
 
-void App::_show(const QString& text) {
+void MainWindow::_show(const QString& text) {
     result_text->setReadOnly(false);
     result_text->setPlainText(text);
     result_text->setReadOnly(true);
 }
 
-void App::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     if (!_may_discard_changes()) {
         e->ignore();
         return;
@@ -416,7 +416,7 @@ int run(int argc, char** argv) {
         Dialogs().error(nullptr, "임금 기준 파일 오류", qs(fault + "\n\n계산할 수 없어 프로그램을 닫습니다."));
         return 2;
     }
-    App window;
+    MainWindow window;
     window.show();
     return app.exec();
 }

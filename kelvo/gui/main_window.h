@@ -111,10 +111,10 @@ QString from_path(const std::filesystem::path& p);
 QString qs(const std::string& s);
 std::string us(const QString& s);
 
-class App : public QWidget {
+class MainWindow : public QWidget {
 public:
-    App();
-    ~App() override;
+    MainWindow();
+    ~MainWindow() override;
 
     void set_dialogs(std::unique_ptr<Dialogs> d) { dialogs_ = std::move(d); }
 

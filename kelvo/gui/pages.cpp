@@ -24,7 +24,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-widgets::Form* App::_tab_worker() {
+widgets::Form* MainWindow::_tab_worker() {
     auto* f = new widgets::Form(this);
     f->section(u("인적사항"));
     f->entry("name", u("성명"));
@@ -39,7 +39,7 @@ widgets::Form* App::_tab_worker() {
     return f;
 }
 
-widgets::Form* App::_tab_contract() {
+widgets::Form* MainWindow::_tab_contract() {
     auto* f = new widgets::Form(this);
     f->section(u("계약기간"));
     f->entry("start", u("계약시작일"), u("예: 2026-03-02"));
@@ -65,7 +65,7 @@ widgets::Form* App::_tab_contract() {
     return f;
 }
 
-widgets::Form* App::_tab_substitute() {
+widgets::Form* MainWindow::_tab_substitute() {
     auto* f = new widgets::Form(this);
     f->section(u("원근로자 정보"));
     f->note_row(u("계약형태가 '기간제근로자(대체)'인 경우에만 채웁니다."));
@@ -76,7 +76,7 @@ widgets::Form* App::_tab_substitute() {
     return f;
 }
 
-widgets::Form* App::_tab_attendance() {
+widgets::Form* MainWindow::_tab_attendance() {
     auto* f = new widgets::Form(this);
     f->section(u("방학기간·청소일"));
     f->note_row(u("방학 중 비근무자의 방학기간을 행으로 추가하세요. 청소일은 방학 중에도 근로일로 인정하며 주휴 판정에도 "
@@ -160,7 +160,7 @@ widgets::Form* App::_tab_attendance() {
     return f;
 }
 
-widgets::Form* App::_tab_wage() {
+widgets::Form* MainWindow::_tab_wage() {
     auto* f = new widgets::Form(this);
     f->section(u("적용 기준"));
     f->note_row(u("이 앱은 학교 소속 대체근로자 전용이며 모든 임금 기준은 학교 적용시기를 사용합니다."));
@@ -187,7 +187,7 @@ widgets::Form* App::_tab_wage() {
     return f;
 }
 
-QWidget* App::_tab_result() {
+QWidget* MainWindow::_tab_result() {
     auto* page = new QFrame(this);
     page->setObjectName("workArea");
     auto* outer = new QVBoxLayout(page);

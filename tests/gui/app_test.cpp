@@ -74,11 +74,11 @@ class AppTest : public ::testing::Test {
 protected:
     std::vector<Shown> shown;
     FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<App> app;
+    std::unique_ptr<MainWindow> app;
     fs::path dir;
 
     void SetUp() override {
-        app = std::make_unique<App>();
+        app = std::make_unique<MainWindow>();
         auto d = std::make_unique<FakeDialogs>(&shown);
         dialogs = d.get();
         app->set_dialogs(std::move(d));
@@ -425,15 +425,15 @@ TEST_F(AppTest, AFieldThatDoesNotConvertIsNamedShownAndFocused) {
     struct Case {
         const char* key;  // a page field, or an allowance name
         const char* typed;
-        kelvo::gui::widgets::Form* App::*page;
+        kelvo::gui::widgets::Form* MainWindow::*page;
         const char* message;
     };
     const Case cases[] = {
-        {"daily_hours", "8시간", &App::tab_contract, "1일 소정근로시간: 숫자를 입력하세요 ('8시간')"},
-        {"longevity_years", "3.0", &App::tab_wage, "인정 근속연수: 정수를 입력하세요 ('3.0')"},
-        {"settlement_month", "2026-13", &App::tab_wage,
+        {"daily_hours", "8시간", &MainWindow::tab_contract, "1일 소정근로시간: 숫자를 입력하세요 ('8시간')"},
+        {"longevity_years", "3.0", &MainWindow::tab_wage, "인정 근속연수: 정수를 입력하세요 ('3.0')"},
+        {"settlement_month", "2026-13", &MainWindow::tab_wage,
          "금액을 불러올 연월: 월 형식이 올바르지 않습니다: '2026-13' (예: 2026-03)"},
-        {"위험수당", "1만", &App::tab_wage, "위험수당: 정수를 입력하세요 ('1만')"},
+        {"위험수당", "1만", &MainWindow::tab_wage, "위험수당: 정수를 입력하세요 ('1만')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
