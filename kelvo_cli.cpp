@@ -15,10 +15,10 @@
 #include "kelvo/case/calc.h"
 #include "kelvo/cli_args.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/hwpx.h"
-#include "kelvo/export/hwpx_hr.h"
-#include "kelvo/export/xlsx.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/contract.h"
+#include "kelvo/export/hr_pack.h"
+#include "kelvo/export/workbook.h"
+#include "kelvo/export/worklog.h"
 #include "kelvo/paths.h"
 #include "kelvo/version.h"
 #include "kelvo/case/result_json.h"
@@ -109,19 +109,19 @@ int export_command(const std::vector<std::string>& args) {
         return export_with(args[1], named, [&](const CaseData& c, const auto&) {
             std::optional<std::filesystem::path> tmpl;
             if (args.size() == 4) tmpl = kelvo::utf8_path(args[3]);
-            return Paths{ex::hwpx::write(c, kelvo::utf8_path(args[2]), tmpl)};
+            return Paths{ex::contract::write(c, kelvo::utf8_path(args[2]), tmpl)};
         });
     if (command == "export-xlsx")
         return export_with(args[1], named, [&](const CaseData& c, const auto& result) {
-            return Paths{ex::xlsx::write(c, result, kelvo::utf8_path(args[2]))};
+            return Paths{ex::workbook::write(c, result, kelvo::utf8_path(args[2]))};
         });
     if (command == "export-worklog")
         return export_with(args[1], named, [&](const CaseData& c, const auto&) {
-            return Paths{ex::xlsx_worklog::write(c, kelvo::utf8_path(args[2]))};
+            return Paths{ex::worklog::write(c, kelvo::utf8_path(args[2]))};
         });
-    const auto pack = [&](const CaseData& c) { return ex::hwpx_hr::pack_paths(c, kelvo::utf8_path(args[2])); };
+    const auto pack = [&](const CaseData& c) { return ex::hr_pack::pack_paths(c, kelvo::utf8_path(args[2])); };
     return export_with(args[1], pack, [&](const CaseData& c, const auto&) {
-        return ex::hwpx_hr::write_pack(c, kelvo::utf8_path(args[2]));
+        return ex::hr_pack::write_pack(c, kelvo::utf8_path(args[2]));
     });
 }
 

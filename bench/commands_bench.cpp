@@ -15,8 +15,8 @@
 #include "kelvo/case/model.h"
 #include "kelvo/case/report.h"
 #include "kelvo/case/calc.h"
-#include "kelvo/export/hwpx.h"
-#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/contract.h"
+#include "kelvo/export/hr_pack.h"
 
 extern char** environ;
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_LoadCase)->Unit(benchmark::kMillisecond);
 void BM_ContractExport(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const fs::path dir = scratch("contract");
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::hwpx::write(c, dir / "계약서.hwpx"));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::contract::write(c, dir / "계약서.hwpx"));
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ContractExport)->Unit(benchmark::kMillisecond);
@@ -70,7 +70,7 @@ BENCHMARK(BM_ContractExport)->Unit(benchmark::kMillisecond);
 void BM_HrPackExport(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const fs::path dir = scratch("hr");
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::hwpx_hr::write_pack(c, dir));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::hr_pack::write_pack(c, dir));
     fs::remove_all(dir);
 }
 BENCHMARK(BM_HrPackExport)->Unit(benchmark::kMillisecond);

@@ -11,9 +11,9 @@
 #include "kelvo/case/model.h"
 #include "kelvo/case/standards_file.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/hwpx.h"
+#include "kelvo/export/contract.h"
 #include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/hr_pack.h"
 #include "kelvo/export/package.h"
 
 namespace {
@@ -60,9 +60,9 @@ void fill_section(std::string_view bytes, Fill fill) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const CaseData& c = sample();
-    namespace d = ex::hwpx_hr::detail;
+    namespace d = ex::hr_pack::detail;
     try {
-        (void)ex::hwpx::detail::build_section(bytes, c);
+        (void)ex::contract::detail::build_section(bytes, c);
     } catch (const ex::InvalidContentError&) {
     } catch (const kelvo::ValidationError&) {
     }

@@ -19,7 +19,7 @@
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/package.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/worklog.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kelvo::exports::package::write(dir / "form.xlsx", pkg);
     }
     try {
-        kelvo::exports::xlsx_worklog::write(contract, dir / "log.xlsx", dir / "form.xlsx");
+        kelvo::exports::worklog::write(contract, dir / "log.xlsx", dir / "form.xlsx");
     } catch (const kelvo::exports::InvalidContentError&) {
     } catch (const kelvo::exports::MissingFileError&) {
     } catch (const kelvo::ValidationError&) {

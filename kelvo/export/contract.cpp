@@ -1,4 +1,4 @@
-#include "kelvo/export/hwpx.h"
+#include "kelvo/export/contract.h"
 
 #include <array>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include "kelvo/case/calc.h"
 #include "kelvo/data_dir.h"
 #include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/hwpx_contract_pay.h"
+#include "kelvo/export/contract_pay.h"
 #include "kelvo/text.h"
 #include "kelvo/paths.h"
 
-namespace kelvo::exports::hwpx {
+namespace kelvo::exports::contract {
 
 namespace fs = std::filesystem;
 using cases::model::CaseData;
@@ -235,4 +235,4 @@ fs::path write(const CaseData& c, const fs::path& path, const std::optional<fs::
     return write_filled_hwpx(pkg, path, section, detail::preview_text(c));
 }
 
-}  // namespace kelvo::exports::hwpx
+}  // namespace kelvo::exports::contract

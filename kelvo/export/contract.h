@@ -10,7 +10,7 @@
 
 #include "kelvo/case/model.h"
 
-namespace kelvo::exports::hwpx {
+namespace kelvo::exports::contract {
 
 inline constexpr std::string_view TEMPLATE_NAME = "04-01-06 근로계약서 및 서약서(취업규칙).hwpx";
 
@@ -37,4 +37,4 @@ std::string preview_text(const cases::model::CaseData& c);
 
 }  // namespace detail
 
-}  // namespace kelvo::exports::hwpx
+}  // namespace kelvo::exports::contract

@@ -1,10 +1,10 @@
-#include "kelvo/export/hwpx_contract_pay.h"
+#include "kelvo/export/contract_pay.h"
 
 #include <utility>
 
 #include "kelvo/format.h"
 
-namespace kelvo::exports::hwpx {
+namespace kelvo::exports::contract {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::vector<std::string> pay_lines(const calc::CaseResult& result) {
     return lines;
 }
 
-}  // namespace kelvo::exports::hwpx
+}  // namespace kelvo::exports::contract

@@ -7,7 +7,7 @@
 
 #include "kelvo/case/calc.h"
 
-namespace kelvo::exports::hwpx {
+namespace kelvo::exports::contract {
 
 // One line per daily rate (hourly rate, daily hours, daily wage), per run of months with
 // the same monthly amounts (each item the case grants, before proration by paid days),
@@ -15,4 +15,4 @@ namespace kelvo::exports::hwpx {
 // the monthly salary applies. Empty for a result with problems.
 std::vector<std::string> pay_lines(const calc::CaseResult& result);
 
-}  // namespace kelvo::exports::hwpx
+}  // namespace kelvo::exports::contract

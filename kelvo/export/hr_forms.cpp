@@ -5,11 +5,11 @@
 #include <string>
 
 #include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/hr_pack.h"
 #include "kelvo/text.h"
 #include "kelvo/types.h"
 
-namespace kelvo::exports::hwpx_hr::detail {
+namespace kelvo::exports::hr_pack::detail {
 
 using cases::model::CaseData;
 using namespace hwpx_common;
@@ -172,4 +172,4 @@ void fill_privacy(xmlNodePtr root, const CaseData& c) {
     set_text(para_starting(root, "OO초등학교장"), recipient_line(c));
 }
 
-}  // namespace kelvo::exports::hwpx_hr::detail
+}  // namespace kelvo::exports::hr_pack::detail

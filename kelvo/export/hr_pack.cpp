@@ -1,17 +1,17 @@
-#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/hr_pack.h"
 
 #include <random>
 #include <system_error>
 
 #include "kelvo/atomic_file.h"
 #include "kelvo/data_dir.h"
-#include "kelvo/export/hwpx.h"
+#include "kelvo/export/contract.h"
 #include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/worklog.h"
 #include "kelvo/text.h"
 #include "kelvo/paths.h"
 
-namespace kelvo::exports::hwpx_hr {
+namespace kelvo::exports::hr_pack {
 
 namespace fs = std::filesystem;
 using cases::model::CaseData;
@@ -70,7 +70,7 @@ fs::path write_privacy(const CaseData& c, const fs::path& path, const std::optio
 }
 
 fs::path write_worklog(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
-    return xlsx_worklog::write(c, path, template_path);
+    return worklog::write(c, path, template_path);
 }
 
 namespace {
@@ -82,12 +82,12 @@ struct Document {
     std::string_view template_name;
 };
 const Document DOCUMENTS[] = {
-    {"_근로계약서_서약서.hwpx", &hwpx::write, hwpx::TEMPLATE_NAME},
+    {"_근로계약서_서약서.hwpx", &contract::write, contract::TEMPLATE_NAME},
     {"_범죄전력조회동의서.hwpx", &write_crime, CRIME_TEMPLATE_NAME},
     {"_결격사유부존재확인서.hwpx", &write_disqual, DISQUAL_TEMPLATE_NAME},
     {"_취업제한체크리스트.hwpx", &write_checklist, CHECKLIST_TEMPLATE_NAME},
     {"_개인정보수집이용동의서.hwpx", &write_privacy, PRIVACY_TEMPLATE_NAME},
-    {"_근무상황부.xlsx", &write_worklog, xlsx_worklog::TEMPLATE_NAME},
+    {"_근무상황부.xlsx", &write_worklog, worklog::TEMPLATE_NAME},
 };
 
 }  // namespace
@@ -135,4 +135,4 @@ std::vector<fs::path> write_pack(const CaseData& c, const fs::path& folder, cons
     return targets;
 }
 
-}  // namespace kelvo::exports::hwpx_hr
+}  // namespace kelvo::exports::hr_pack

@@ -14,7 +14,7 @@
 
 #include "kelvo/case/model.h"
 
-namespace kelvo::exports::hwpx_hr {
+namespace kelvo::exports::hr_pack {
 
 inline constexpr std::string_view FILE_NAME_MESSAGE = "성명에 파일명으로 사용할 수 없는 문자가 있습니다";
 
@@ -87,4 +87,4 @@ void fill_privacy(xmlNodePtr root, const cases::model::CaseData& c);
 
 }  // namespace detail
 
-}  // namespace kelvo::exports::hwpx_hr
+}  // namespace kelvo::exports::hr_pack

@@ -1,4 +1,4 @@
-#include "kelvo/export/xlsx.h"
+#include "kelvo/export/workbook.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "kelvo/format.h"
-#include "kelvo/export/xlsx_file.h"
-#include "kelvo/export/xlsx_sheet.h"
+#include "kelvo/export/workbook_file.h"
+#include "kelvo/export/workbook_sheet.h"
 #include "kelvo/rules/money.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/workdays.h"
 
-namespace kelvo::exports::xlsx {
+namespace kelvo::exports::workbook {
 
 namespace fs = std::filesystem;
 
@@ -482,4 +482,4 @@ fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path
     return path;
 }
 
-}  // namespace kelvo::exports::xlsx
+}  // namespace kelvo::exports::workbook

@@ -8,7 +8,7 @@
 #include "kelvo/case/calc.h"
 #include "kelvo/types.h"
 
-namespace kelvo::exports::xlsx {
+namespace kelvo::exports::workbook {
 
 // Writes the workbook for `c` and the result that calc::run gave for it to `path`
 // (parent folders created, an existing file replaced atomically) and returns the path.
@@ -25,4 +25,4 @@ Won employment_insurance(Won gross_pay);
 
 }  // namespace detail
 
-}  // namespace kelvo::exports::xlsx
+}  // namespace kelvo::exports::workbook

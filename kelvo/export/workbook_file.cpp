@@ -1,4 +1,4 @@
-#include "kelvo/export/xlsx_file.h"
+#include "kelvo/export/workbook_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,10 +14,10 @@
 #include <zip.h>
 
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/xlsx_sheet.h"
+#include "kelvo/export/workbook_sheet.h"
 #include "kelvo/paths.h"
 
-namespace kelvo::exports::xlsx::detail {
+namespace kelvo::exports::workbook::detail {
 
 namespace fs = std::filesystem;
 
@@ -208,4 +208,4 @@ void save(const fs::path& target, const std::function<void(lxw_workbook*)>& buil
     }
 }
 
-}  // namespace kelvo::exports::xlsx::detail
+}  // namespace kelvo::exports::workbook::detail

@@ -9,7 +9,7 @@
 
 #include <xlsxwriter.h>
 
-namespace kelvo::exports::xlsx::detail {
+namespace kelvo::exports::workbook::detail {
 
 // Creates missing parent folders, lets `build` fill a new workbook, and replaces
 // `target` with it: libxlsxwriter writes a temporary file in the target folder, its
@@ -31,4 +31,4 @@ std::string with_hangul_charset(std::string_view styles_xml);
 // then take as unset.
 std::string with_fit_pages(std::string_view sheet_xml);
 
-}  // namespace kelvo::exports::xlsx::detail
+}  // namespace kelvo::exports::workbook::detail

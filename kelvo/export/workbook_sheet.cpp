@@ -1,9 +1,9 @@
-#include "kelvo/export/xlsx_sheet.h"
+#include "kelvo/export/workbook_sheet.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace kelvo::exports::xlsx::detail {
+namespace kelvo::exports::workbook::detail {
 
 namespace {
 
@@ -113,4 +113,4 @@ void Sheet::widths(const std::vector<double>& widths) {
         check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr));
 }
 
-}  // namespace kelvo::exports::xlsx::detail
+}  // namespace kelvo::exports::workbook::detail

@@ -11,7 +11,7 @@
 
 #include <xlsxwriter.h>
 
-namespace kelvo::exports::xlsx::detail {
+namespace kelvo::exports::workbook::detail {
 
 inline constexpr std::uint32_t NO_COLOR = 0xFFFFFFFFu;
 
@@ -78,4 +78,4 @@ void check(lxw_error err);
 // libxlsxwriter's failure in Korean words (its own texts are English).
 std::string reason(lxw_error err);
 
-}  // namespace kelvo::exports::xlsx::detail
+}  // namespace kelvo::exports::workbook::detail

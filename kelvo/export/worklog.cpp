@@ -1,4 +1,4 @@
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/worklog.h"
 
 #include <system_error>
 
@@ -12,7 +12,7 @@
 #include "kelvo/text.h"
 #include "kelvo/paths.h"
 
-namespace kelvo::exports::xlsx_worklog {
+namespace kelvo::exports::worklog {
 
 namespace fs = std::filesystem;
 namespace sx = sheet_xml;
@@ -193,4 +193,4 @@ fs::path write(const cases::model::CaseData& c, const fs::path& path, const std:
     return path;
 }
 
-}  // namespace kelvo::exports::xlsx_worklog
+}  // namespace kelvo::exports::worklog

@@ -12,7 +12,7 @@
 
 #include "kelvo/case/model.h"
 
-namespace kelvo::exports::xlsx_worklog {
+namespace kelvo::exports::worklog {
 
 inline constexpr std::string_view TEMPLATE_NAME = "근무상황부.xlsx";
 
@@ -39,4 +39,4 @@ std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end);
 
 }  // namespace detail
 
-}  // namespace kelvo::exports::xlsx_worklog
+}  // namespace kelvo::exports::worklog

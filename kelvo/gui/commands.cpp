@@ -6,8 +6,8 @@
 #include "kelvo/case/report.h"
 #include "kelvo/case/calc.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/hwpx_hr.h"
-#include "kelvo/export/xlsx.h"
+#include "kelvo/export/hr_pack.h"
+#include "kelvo/export/workbook.h"
 #include "kelvo/format.h"
 #include "kelvo/rules/monthly.h"
 
@@ -374,7 +374,7 @@ void MainWindow::on_export_xlsx() {
     std::filesystem::path written;
     try {
         exports::refuse_case_file(path, {to_path(*chosen)});
-        written = exports::xlsx::write(c, result, to_path(*chosen));
+        written = exports::workbook::write(c, result, to_path(*chosen));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("내보내기 실패"), qs(e.what()));
         return;
@@ -386,7 +386,7 @@ void MainWindow::on_export_xlsx() {
 
 bool MainWindow::_may_replace_pack(const cases::model::CaseData& c, const std::filesystem::path& folder) {
     QStringList existing;
-    for (const auto& name : exports::hwpx_hr::pack_file_names(c)) {
+    for (const auto& name : exports::hr_pack::pack_file_names(c)) {
         std::error_code ec;  // an unreadable folder shows up when the pack is written
         if (std::filesystem::exists(std::filesystem::symlink_status(folder / to_path(qs(name)), ec))) existing << qs(name);
     }
@@ -411,9 +411,9 @@ void MainWindow::on_export_hwpx() {
     if (!folder) return;
     std::vector<std::filesystem::path> written;
     try {
-        exports::refuse_case_file(path, exports::hwpx_hr::pack_paths(c, to_path(*folder)));
+        exports::refuse_case_file(path, exports::hr_pack::pack_paths(c, to_path(*folder)));
         if (!_may_replace_pack(c, to_path(*folder))) return;
-        written = exports::hwpx_hr::write_pack(c, to_path(*folder));
+        written = exports::hr_pack::write_pack(c, to_path(*folder));
     } catch (const std::exception& e) {
         dialogs_->error(this, u("HWPX 내보내기 실패"), qs(e.what()));
         return;

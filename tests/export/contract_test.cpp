@@ -11,14 +11,14 @@
 
 #include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/hwpx.h"
+#include "kelvo/export/contract.h"
 #include "tests/export/hwpx_test_support.h"
 
 namespace {
 
 using namespace kelvo_test;
 using kelvo::cases::model::CaseData;
-namespace hwpx = kelvo::exports::hwpx;
+namespace contract = kelvo::exports::contract;
 namespace package = kelvo::exports::package;
 
 CaseData example() { return CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "daily-substitute-3weeks.json"); }
@@ -49,7 +49,7 @@ Written read_back(const fs::path& file) {
 
 Written write_and_read(const CaseData& c, const std::string& name) {
     const fs::path out = scratch_dir(name) / "계약서.hwpx";
-    EXPECT_EQ(hwpx::write(c, out), out);
+    EXPECT_EQ(contract::write(c, out), out);
     return read_back(out);
 }
 
@@ -255,7 +255,7 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
 
 // The shipped template's section, changed by `edit`, packed as a new template file.
 fs::path broken_template(const fs::path& dir, const std::string& name, const std::function<void(package::Package&)>& edit) {
-    package::Package pkg = package::read(hwpx::default_template());
+    package::Package pkg = package::read(contract::default_template());
     edit(pkg);
     const fs::path p = dir / name;
     package::write(p, pkg);
@@ -318,13 +318,13 @@ TEST(ContractTemplate, BrokenTemplatesFailBeforeAnythingIsWritten) {
     };
     for (const auto& c : cases) {
         const fs::path tmpl = broken_template(dir, c.file, c.edit);
-        EXPECT_EQ(message_of([&] { hwpx::write(example(), target, tmpl); }), c.message) << c.file;
-        EXPECT_THROW(hwpx::write(example(), target, tmpl), kelvo::exports::InvalidContentError) << c.file;
+        EXPECT_EQ(message_of([&] { contract::write(example(), target, tmpl); }), c.message) << c.file;
+        EXPECT_THROW(contract::write(example(), target, tmpl), kelvo::exports::InvalidContentError) << c.file;
     }
     const fs::path missing = dir / "missing.hwpx";
-    EXPECT_EQ(message_of([&] { hwpx::write(example(), target, missing); }),
+    EXPECT_EQ(message_of([&] { contract::write(example(), target, missing); }),
               "HWPX 원본을 찾을 수 없습니다: " + missing.string());
-    EXPECT_THROW(hwpx::write(example(), target, missing), kelvo::exports::MissingFileError);
+    EXPECT_THROW(contract::write(example(), target, missing), kelvo::exports::MissingFileError);
 
     EXPECT_EQ(kelvo::read_file(target), "previous contract");
     EXPECT_EQ(file_names(target.parent_path()), std::vector<std::string>{"계약서.hwpx"});
@@ -375,7 +375,7 @@ TEST(ContractReader, IndependentReaderValidatesAndReadsTheContract) {
         GTEST_SKIP() << "kordoc or node not installed (scripts/install-deps)";
     const fs::path dir = scratch_dir("reader");
     const fs::path out = dir / "계약서.hwpx";
-    hwpx::write(example(), out);
+    contract::write(example(), out);
     const fs::path script = fs::path(KELVO_SOURCE_DIR) / "tests" / "export" / "hwpx_reader.mjs";
     const std::string cmd = "node \"" + script.string() + "\" \"" + reader.string() + "\" \"" + out.string() + "\" >\"" +
                             (dir / "text.md").string() + "\" 2>&1";

@@ -8,16 +8,16 @@
 #include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/data_dir.h"
-#include "kelvo/export/hwpx.h"
-#include "kelvo/export/hwpx_hr.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/contract.h"
+#include "kelvo/export/hr_pack.h"
+#include "kelvo/export/worklog.h"
 #include "tests/export/hwpx_test_support.h"
 
 namespace {
 
 using namespace kelvo_test;
 using kelvo::cases::model::CaseData;
-namespace hr = kelvo::exports::hwpx_hr;
+namespace hr = kelvo::exports::hr_pack;
 namespace package = kelvo::exports::package;
 
 using Writer = fs::path (*)(const CaseData&, const fs::path&, const std::optional<fs::path>&);
@@ -392,7 +392,7 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
     const fs::path dir = scratch_dir("hr-pack-templates");
     const fs::path templates = dir / "templates";
     fs::create_directories(templates);
-    const std::string_view names[] = {kelvo::exports::hwpx::TEMPLATE_NAME, hr::CRIME_TEMPLATE_NAME, hr::DISQUAL_TEMPLATE_NAME,
+    const std::string_view names[] = {kelvo::exports::contract::TEMPLATE_NAME, hr::CRIME_TEMPLATE_NAME, hr::DISQUAL_TEMPLATE_NAME,
                                       hr::CHECKLIST_TEMPLATE_NAME, hr::PRIVACY_TEMPLATE_NAME};
     for (std::string_view n : names) fs::copy_file(shipped(n), templates / fs::path(std::u8string(n.begin(), n.end())));
     const auto in_folder = [&](std::string_view n) { return templates / fs::path(std::u8string(n.begin(), n.end())); };
@@ -403,10 +403,10 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
         size_t before;  // documents of the pack before the one whose template is missing
     };
     const Case cases[] = {
-        {kelvo::exports::hwpx::TEMPLATE_NAME, "HWPX 원본을 찾을 수 없습니다: ", 0},
+        {kelvo::exports::contract::TEMPLATE_NAME, "HWPX 원본을 찾을 수 없습니다: ", 0},
         {hr::CHECKLIST_TEMPLATE_NAME, "HWPX 원본을 찾을 수 없습니다: ", 3},
         // The folder holds no work-status log form: the log writer is asked for the folder's.
-        {kelvo::exports::xlsx_worklog::TEMPLATE_NAME, "근무상황부 양식을 찾을 수 없습니다: ", 5},
+        {kelvo::exports::worklog::TEMPLATE_NAME, "근무상황부 양식을 찾을 수 없습니다: ", 5},
     };
     for (const auto& k : cases) {
         const fs::path aside = dir / "aside";

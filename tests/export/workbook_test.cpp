@@ -1,6 +1,6 @@
 // The calculation workbook, read back with openpyxl (tests/export/xlsx_dump.py), an
 // independent reader that shares nothing with libxlsxwriter.
-#include "kelvo/export/xlsx.h"
+#include "kelvo/export/workbook.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,7 +145,7 @@ protected:
     // Writes the workbook and reads it back; the test is skipped without openpyxl.
     Json written(const CaseData& c, const CaseResult& r) {
         const fs::path out = dir_ / "out.xlsx";
-        EXPECT_EQ(kelvo::exports::xlsx::write(c, r, out), out);
+        EXPECT_EQ(kelvo::exports::workbook::write(c, r, out), out);
         return read_back(out);
     }
     Json read_back(const fs::path& file) { return kelvo_test::dump_workbook(file); }
@@ -217,7 +217,7 @@ TEST_F(XlsxTest, RefusesProblemsAndEmptyResultsWithoutTouchingTheTarget) {
     };
     for (const auto& row : rows) {
         try {
-            kelvo::exports::xlsx::write(CaseData{}, row.result, target);
+            kelvo::exports::workbook::write(CaseData{}, row.result, target);
             ADD_FAILURE() << "not refused: " << row.message;
         } catch (const kelvo::ValidationError& e) {
             EXPECT_EQ(std::string(e.what()), row.message);
@@ -234,10 +234,10 @@ TEST_F(XlsxTest, SavingReplacesAtomicallyAndCleansUpOnFailure) {
 
     // Missing folders are made; an existing file is replaced; no temporary stays behind.
     const fs::path nested = dir_ / "새 폴더" / "김하늘_인건비산정.xlsx";
-    kelvo::exports::xlsx::write(c, r, nested);
+    kelvo::exports::workbook::write(c, r, nested);
     const auto first_size = fs::file_size(nested);
     std::ofstream(nested, std::ios::trunc) << "old";
-    kelvo::exports::xlsx::write(c, r, nested);
+    kelvo::exports::workbook::write(c, r, nested);
     EXPECT_EQ(fs::file_size(nested), first_size);
     EXPECT_EQ(std::distance(fs::directory_iterator(nested.parent_path()), fs::directory_iterator()), 1);
 
@@ -245,7 +245,7 @@ TEST_F(XlsxTest, SavingReplacesAtomicallyAndCleansUpOnFailure) {
     const fs::path blocked = dir_ / "blocked.xlsx";
     fs::create_directories(blocked / "inside");
     try {
-        kelvo::exports::xlsx::write(c, r, blocked);
+        kelvo::exports::workbook::write(c, r, blocked);
         ADD_FAILURE() << "a folder was replaced";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("엑셀 파일을 저장할 수 없습니다: ", 0), 0u) << e.what();
@@ -355,7 +355,7 @@ TEST(XlsxInsurance, IsNinePerMilleTruncatedToTens) {
     const std::pair<kelvo::Won, kelvo::Won> rows[] = {
         {1234560, 11110}, {1110, 0}, {1111120, 10000}, {0, 0}, {1000000000000000000, 9000000000000000}};
     for (const auto& [gross, insurance] : rows)
-        EXPECT_EQ(kelvo::exports::xlsx::detail::employment_insurance(gross), insurance) << gross;
+        EXPECT_EQ(kelvo::exports::workbook::detail::employment_insurance(gross), insurance) << gross;
 }
 
 // ---- monthly sheets -----------------------------------------------------------
@@ -662,7 +662,7 @@ TEST_F(XlsxTest, LibreOfficeConvertsTheWorkbook) {
     if (!kelvo_test::have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const CaseData c = example("extension-switch");
     const fs::path book = dir_ / "book.xlsx";
-    kelvo::exports::xlsx::write(c, kelvo::calc::run(c), book);
+    kelvo::exports::workbook::write(c, kelvo::calc::run(c), book);
     const fs::path pdf = kelvo_test::convert_to_pdf(book);
     ASSERT_FALSE(pdf.empty());
     // One page per sheet: each sheet is fitted to one landscape page.

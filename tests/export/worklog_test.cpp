@@ -1,6 +1,6 @@
 // The work-status log, read back with openpyxl (tests/export/xlsx_dump.py), a reader that
 // shares nothing with our SpreadsheetML editing.
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/worklog.h"
 
 #include <unistd.h>
 
@@ -28,7 +28,7 @@ using namespace kelvo_test;
 using kelvo::ymd;
 using kelvo::cases::model::CaseData;
 using Json = nlohmann::json;
-namespace wl = kelvo::exports::xlsx_worklog;
+namespace wl = kelvo::exports::worklog;
 namespace package = kelvo::exports::package;
 
 constexpr std::string_view MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
