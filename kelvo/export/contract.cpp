@@ -126,14 +126,12 @@ void fill_first_table(xmlNodePtr root, const CaseData& c) {
     }
 }
 
-std::string build_section(std::string_view xml_bytes, const CaseData& c) {
-    xml::Document doc = parse_section(xml_bytes);
-    xmlNodePtr root = doc.root();
-    trim_after_general_pledge(root);
-    fill_first_table(root, c);
+namespace {
 
-    const std::string emp = employer(c);
-    const std::string inst = pledging_institution(c);
+// The contract's own lines: title, parties, period, place, duties, hours, account, holidays.
+// A line whose value is empty is a note this case does not need: emptied and given a shape
+// that takes no room.
+void fill_contract_body(xmlNodePtr root, const CaseData& c, const std::string& emp) {
     const std::string substitute =
         c.is_substitute() ? "※ 대체근로자 계약: 원근로자 " + c.original_worker + "의 " + c.leave_kind +
                                 " 대체. 계약기간 종료 전에 해당 휴가·휴직 사유가 소멸하면 계약을 종료할 수 있음."
@@ -165,9 +163,10 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
         replace_prefix(root, prefix, value);  // the same paragraph, or the failure for a missing one
         xml::set_attribute(p, "paraPrIDRef", EMPTIED_NOTE_SHAPE);
     }
-    fill_pay_lines(root, c);
+}
 
-    // The blank date lines of the contract and of the pledge get the signing date.
+// The blank date lines of the contract and of the pledge get the signing date.
+void fill_signing_dates(xmlNodePtr root, const CaseData& c) {
     const std::string signed_on = date_ko(c.signed_on);
     int dated = 0;
     for (xmlNodePtr p : top_level_paragraphs(root)) {
@@ -177,7 +176,9 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
         xml::set_attribute(p, "paraPrIDRef", DATE_SHAPE);
         ++dated;
     }
+}
 
+void fill_signatures(xmlNodePtr root, const CaseData& c, const std::string& emp, const std::string& inst) {
     const std::pair<std::string_view, std::string> signatures[] = {
         {"사 용 자 :", "사 용 자: " + emp + "  (직인)"},
         {"근 로 자 :", "근 로 자: 성명 " + c.name + "  (인)"},
@@ -186,7 +187,10 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
         {"본인은 000학교", "본인은 " + inst + "에서 " + c.job_type + "(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다."},
     };
     for (const auto& [prefix, value] : signatures) replace_prefix(root, prefix, value);
+}
 
+// The six numbered items after the pledge's opening sentence.
+void fill_pledge_items(xmlNodePtr root, const std::string& inst) {
     const std::string items[6] = {
         "1. 근무 중 알게 된 모든 기밀사항은 계약기간 중은 물론 계약만료 후에도 외부에 일체 누설하지 않는다.",
         "2. 업무 관련 법령을 준수하고 관리자의 직무상 명령에 따른다.",
@@ -209,9 +213,9 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
     }
     if (numbered.size() < 6) throw InvalidContentError("HWPX 원본에서 서약 항목 6개를 찾지 못했습니다");
     for (size_t i = 0; i < 6; ++i) set_text(numbered[i], items[i]);
+}
 
-    replace_prefix(root, "솔내도교육감 귀하", trimmed(inst + " " + c.employer_kind + " 귀하"));
-
+void fill_pledger(xmlNodePtr root, const CaseData& c) {
     xmlNodePtr pledger = nullptr;
     for (xmlNodePtr p : top_level_paragraphs(root)) {
         if (starts_with(text(p), "서약자 :")) {
@@ -222,7 +226,25 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
     if (!pledger) throw InvalidContentError("HWPX 원본에서 서약자 문단을 찾지 못했습니다");
     set_text(pledger, "서약자: " + c.name + "  (인)");
     xml::set_attribute(pledger, "paraPrIDRef", PLEDGER_SHAPE);
+}
 
+}  // namespace
+
+std::string build_section(std::string_view xml_bytes, const CaseData& c) {
+    xml::Document doc = parse_section(xml_bytes);
+    xmlNodePtr root = doc.root();
+    trim_after_general_pledge(root);
+    fill_first_table(root, c);
+
+    const std::string emp = employer(c);
+    const std::string inst = pledging_institution(c);
+    fill_contract_body(root, c, emp);
+    fill_pay_lines(root, c);
+    fill_signing_dates(root, c);
+    fill_signatures(root, c, emp, inst);
+    fill_pledge_items(root, inst);
+    replace_prefix(root, "솔내도교육감 귀하", trimmed(inst + " " + c.employer_kind + " 귀하"));
+    fill_pledger(root, c);
     return dump_section(doc);
 }
 
