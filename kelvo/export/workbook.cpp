@@ -214,8 +214,8 @@ std::string monthly_summary_line(const CaseData& c, const MonthlyResult& m) {
     return line;
 }
 
-// The paid-day calendar from `start` (zero-based); returns the last row it used.
-int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
+// The calendar's title row and its weekday header.
+void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
     const std::string ym = year_month_text(m.year, m.month);
     const Border medium_box{Line::MEDIUM, Line::MEDIUM, Line::MEDIUM, Line::MEDIUM};
     sheet.merge(start, 0, start, 6, "유급일수 판정 달력 (" + ym + ")",
@@ -235,7 +235,10 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
         sheet.text(start + 1, col, weekdays[col], s);
     }
     sheet.text(start + 1, 7, "색상 / 합계", header_style(false));
+}
 
+// Six weeks of day cells from `row` on, each coloured by its judgement.
+void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
     std::map<Date, const rules::monthly::DayJudgement*> judged;
     for (const auto& j : m.day_judgements) judged[j.day] = &j;
     const Date first = ymd(m.year, m.month, 1);
@@ -245,8 +248,7 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
             .day()));
     const Style day_base{.size = 8.5, .bold = true, .halign = HAlign::LEFT, .valign = VAlign::TOP, .wrap = true,
                          .border = box()};
-    for (int week = 0; week < 6; ++week) {
-        const int row = start + 2 + week;
+    for (int week = 0; week < 6; ++week, ++row) {
         for (int col = 0; col < 7; ++col) {
             const int day = week * 7 + col - offset + 1;
             Style s = day_base;
@@ -277,7 +279,10 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
         }
         sheet.height(row, 48);
     }
+}
 
+// The colour key and the paid-day totals beside the six weeks from `row` on.
+void calendar_summary(Sheet& sheet, const MonthlyResult& m, int row) {
     struct Summary {
         std::string text;
         std::uint32_t fill;
@@ -294,9 +299,16 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
         {"최종 산정  " + std::to_string(m.counted_paid_days) + "일", PEACH, true},
     };
     for (int week = 0; week < 6; ++week)
-        sheet.text(start + 2 + week, 7, summary[week].text,
+        sheet.text(row + week, 7, summary[week].text,
                    {.size = 9, .bold = summary[week].bold, .fill = summary[week].fill, .halign = HAlign::CENTER,
                     .valign = VAlign::CENTER, .wrap = true, .border = box()});
+}
+
+// The paid-day calendar from `start` (zero-based); returns the last row it used.
+int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
+    calendar_heading(sheet, m, start);
+    calendar_days(sheet, m, start + 2);
+    calendar_summary(sheet, m, start + 2);
 
     std::string note =
         "※ 날짜 셀은 ‘날짜 / 유·무급 / 판정 사유’ 순서입니다. 수기 확정값 또는 날짜를 지정하지 않은 추가 유급일수는 "
