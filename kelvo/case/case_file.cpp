@@ -210,10 +210,10 @@ CaseData CaseData::from_form(const Json& raw) {
     return from_dict(converted);
 }
 
-CaseData CaseData::from_dict(const Json& raw) {
-    if (!raw.is_object()) throw ValidationError("저장파일의 최상위 형식은 객체여야 합니다");
-    Json work = raw;
+namespace {
 
+// Every typed member converted to its field's kind; a text member must be text or null.
+void coerce_members(Json& work) {
     for (const auto& f : fields()) {
         auto kind = kind_of(f.member);
         if (!kind) continue;
@@ -223,59 +223,66 @@ CaseData CaseData::from_dict(const Json& raw) {
             throw ValidationError(std::string(f.name) + ": 문자열이어야 합니다");
         *it = coerce(f.name, *kind, *it);
     }
+}
 
-    {
-        auto it = work.find("amounts");
-        Json amounts = Json::object();
-        if (it != work.end()) {
-            if (!it->is_object()) throw ValidationError("기준월액의 저장 형식이 올바르지 않습니다");
-            amounts = *it;
-        }
-        work["amounts"] = rebuild_amounts(amounts);
+// The amounts as an object of the fixed allowances.
+void rebuild_amounts_member(Json& work) {
+    auto it = work.find("amounts");
+    Json amounts = Json::object();
+    if (it != work.end()) {
+        if (!it->is_object()) throw ValidationError("기준월액의 저장 형식이 올바르지 않습니다");
+        amounts = *it;
     }
+    work["amounts"] = rebuild_amounts(amounts);
+}
 
-    {
-        auto it = work.find("school_calendar");
-        if (it != work.end()) {
-            if (!it->is_array()) throw ValidationError("학교 일정은 목록이어야 합니다");
-            size_t n = 0;
-            for (const auto& row : *it) {
-                ++n;
-                bool ok = row.is_object();
-                if (ok)
-                    for (const char* key : {"kind", "start", "end"}) {
-                        auto e = row.find(key);
-                        ok = ok && (e == row.end() || e->is_string());
-                    }
-                if (!ok) throw ValidationError("학교 일정 " + std::to_string(n) + "행의 저장 형식이 올바르지 않습니다");
+// The school calendar: a list of objects whose kind, start and end are texts when present.
+void check_school_calendar(const Json& work) {
+    auto it = work.find("school_calendar");
+    if (it == work.end()) return;
+    if (!it->is_array()) throw ValidationError("학교 일정은 목록이어야 합니다");
+    size_t n = 0;
+    for (const auto& row : *it) {
+        ++n;
+        bool ok = row.is_object();
+        if (ok)
+            for (const char* key : {"kind", "start", "end"}) {
+                auto e = row.find(key);
+                ok = ok && (e == row.end() || e->is_string());
             }
-        }
+        if (!ok) throw ValidationError("학교 일정 " + std::to_string(n) + "행의 저장 형식이 올바르지 않습니다");
     }
+}
 
-    // Members of an older layout: one value for the settlement month, now per month.
+// Members of an older layout held one value for the settlement month, now kept per month:
+// each moves to its month-keyed member unless that already has a value. Returns the month.
+std::optional<Date> migrate_single_month_values(Json& work) {
     std::optional<Date> month;
     if (auto it = work.find("settlement_month"); it != work.end()) month = parse_month(text_of(*it));
-    if (month) {
-        const std::string m = month_text(year_of(*month), month_of(*month));
-        struct Legacy {
-            const char* old_member;
-            const char* new_member;
-            bool carries_zero;
-        };
-        for (const Legacy& l : {Legacy{"extra_paid_holidays", "extra_paid_holidays_by_month", false},
-                                Legacy{"month_paid_days_override", "month_paid_days_overrides", true},
-                                Legacy{"counted_paid_days_override", "counted_paid_days_overrides", true}}) {
-            auto it = work.find(l.old_member);
-            if (it == work.end() || it->is_null() || (it->is_string() && text::trim(it->get<std::string>()).empty()))
-                continue;
-            std::int64_t value = legacy_whole(l.old_member, *it);
-            if (!l.carries_zero && value == 0) continue;
-            auto target = work.find(l.new_member);
-            if (target == work.end() || text::trim(text_of(*target)).empty())
-                work[l.new_member] = m + "=" + std::to_string(value);
-        }
+    if (!month) return month;
+    const std::string m = month_text(year_of(*month), month_of(*month));
+    struct Legacy {
+        const char* old_member;
+        const char* new_member;
+        bool carries_zero;
+    };
+    for (const Legacy& l : {Legacy{"extra_paid_holidays", "extra_paid_holidays_by_month", false},
+                            Legacy{"month_paid_days_override", "month_paid_days_overrides", true},
+                            Legacy{"counted_paid_days_override", "counted_paid_days_overrides", true}}) {
+        auto it = work.find(l.old_member);
+        if (it == work.end() || it->is_null() || (it->is_string() && text::trim(it->get<std::string>()).empty()))
+            continue;
+        std::int64_t value = legacy_whole(l.old_member, *it);
+        if (!l.carries_zero && value == 0) continue;
+        auto target = work.find(l.new_member);
+        if (target == work.end() || text::trim(text_of(*target)).empty())
+            work[l.new_member] = m + "=" + std::to_string(value);
     }
+    return month;
+}
 
+// The checked members copied into a case record.
+CaseData assign_members(const Json& work) {
     CaseData c;
     for (const auto& f : fields()) {
         auto it = work.find(f.name);
@@ -295,6 +302,20 @@ CaseData CaseData::from_dict(const Json& raw) {
             },
             f.member);
     }
+    return c;
+}
+
+}  // namespace
+
+CaseData CaseData::from_dict(const Json& raw) {
+    if (!raw.is_object()) throw ValidationError("저장파일의 최상위 형식은 객체여야 합니다");
+    Json work = raw;
+    coerce_members(work);
+    rebuild_amounts_member(work);
+    check_school_calendar(work);
+    const std::optional<Date> month = migrate_single_month_values(work);
+
+    CaseData c = assign_members(work);
     c.institution = std::string(rules::tables::text(rules::tables::Institution::SCHOOL));
     if (month) c.settlement_month = month_text(year_of(*month), month_of(*month));
     Amounts whole;
