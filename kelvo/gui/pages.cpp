@@ -22,6 +22,71 @@ QStringList list(const std::array<std::string_view, N>& values) {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// The vacation and cleaning-day entry: kind, start, end and the button that adds the row.
+void calendar_entry_row(MainWindow& w, widgets::Form* f) {
+    QFrame* row = f->custom_row({0, 10});
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto label = [&](const char* text) {
+        auto* l = new QLabel(u(text), row);
+        h->addWidget(l);
+        h->addSpacing(4);
+    };
+    label("구분");
+    w.calendar_kind = new widgets::ChoiceBox(list(cases::choices::CALENDAR_KINDS), row);
+    w.calendar_kind->setMinimumContentsLength(10);
+    h->addWidget(w.calendar_kind);
+    h->addSpacing(12);
+    label("시작일");
+    w.calendar_start = new QLineEdit(row);
+    widgets::keep_one_line(w.calendar_start);
+    // About 13 characters: a date with room to spare.
+    w.calendar_start->setFixedWidth(w.calendar_start->fontMetrics().horizontalAdvance(QString(13, '0')) + 22);
+    h->addWidget(w.calendar_start);
+    h->addSpacing(12);
+    label("종료일");
+    w.calendar_end = new QLineEdit(row);
+    widgets::keep_one_line(w.calendar_end);
+    w.calendar_end->setFixedWidth(w.calendar_start->width());
+    h->addWidget(w.calendar_end);
+    h->addSpacing(12);
+    auto* add = new QPushButton(u("행 추가"), row);
+    add->setObjectName("secondary");
+    QObject::connect(add, &QPushButton::clicked, &w, [&w] { w._add_calendar_row(); });
+    h->addWidget(add);
+    h->addStretch(1);
+}
+
+// The rows entered so far, with the button that deletes the selected ones.
+void calendar_table_row(MainWindow& w, widgets::Form* f) {
+    QFrame* row = f->custom_row({0, 4});
+    auto* g = new QGridLayout(row);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setColumnStretch(0, 1);
+    w.calendar_tree = new QTableWidget(0, 3, row);
+    w.calendar_tree->setHorizontalHeaderLabels({u("구분"), u("시작일"), u("종료일")});
+    w.calendar_tree->verticalHeader()->setVisible(false);
+    w.calendar_tree->verticalHeader()->setDefaultSectionSize(32);
+    w.calendar_tree->setColumnWidth(0, 120);
+    w.calendar_tree->setColumnWidth(1, 150);
+    w.calendar_tree->setColumnWidth(2, 150);
+    w.calendar_tree->horizontalHeader()->setStretchLastSection(false);
+    w.calendar_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    w.calendar_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    w.calendar_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w.calendar_tree->setShowGrid(false);
+    w.calendar_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w.calendar_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w.calendar_tree->setFixedHeight(w.calendar_tree->horizontalHeader()->sizeHint().height() + 5 * 32 + 2);
+    g->addWidget(w.calendar_tree, 0, 0);
+    auto* del = new QPushButton(u("선택 행 삭제"), row);
+    del->setObjectName("secondary");
+    QObject::connect(del, &QPushButton::clicked, &w, [&w] { w._delete_calendar_rows(); });
+    g->setColumnMinimumWidth(1, 10);
+    g->addWidget(del, 0, 2, Qt::AlignTop);
+}
+
 }  // namespace
 
 widgets::Form* MainWindow::_tab_worker() {
@@ -81,68 +146,9 @@ widgets::Form* MainWindow::_tab_attendance() {
     f->section(u("방학기간·청소일"));
     f->note_row(u("방학 중 비근무자의 방학기간을 행으로 추가하세요. 청소일은 방학 중에도 근로일로 인정하며 주휴 판정에도 "
                   "자동 반영합니다.\n2025·2026 공식 공휴일을 자동 적용하며, 방학 중 대체공휴일은 무급입니다."));
-    {
-        QFrame* row = f->custom_row({0, 10});
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        auto label = [&](const char* text) {
-            auto* l = new QLabel(u(text), row);
-            h->addWidget(l);
-            h->addSpacing(4);
-        };
-        label("구분");
-        calendar_kind = new widgets::ChoiceBox(list(cases::choices::CALENDAR_KINDS), row);
-        calendar_kind->setMinimumContentsLength(10);
-        h->addWidget(calendar_kind);
-        h->addSpacing(12);
-        label("시작일");
-        calendar_start = new QLineEdit(row);
-        widgets::keep_one_line(calendar_start);
-        // About 13 characters: a date with room to spare.
-        calendar_start->setFixedWidth(calendar_start->fontMetrics().horizontalAdvance(QString(13, '0')) + 22);
-        h->addWidget(calendar_start);
-        h->addSpacing(12);
-        label("종료일");
-        calendar_end = new QLineEdit(row);
-        widgets::keep_one_line(calendar_end);
-        calendar_end->setFixedWidth(calendar_start->width());
-        h->addWidget(calendar_end);
-        h->addSpacing(12);
-        auto* add = new QPushButton(u("행 추가"), row);
-        add->setObjectName("secondary");
-        QObject::connect(add, &QPushButton::clicked, this, [this] { _add_calendar_row(); });
-        h->addWidget(add);
-        h->addStretch(1);
-    }
+    calendar_entry_row(*this, f);
     f->note_row(u("청소일 1일은 종료일을 생략할 수 있습니다. 토·일요일과 공휴일·대체공휴일은 자동으로 제외됩니다."));
-    {
-        QFrame* row = f->custom_row({0, 4});
-        auto* g = new QGridLayout(row);
-        g->setContentsMargins(0, 0, 0, 0);
-        g->setColumnStretch(0, 1);
-        calendar_tree = new QTableWidget(0, 3, row);
-        calendar_tree->setHorizontalHeaderLabels({u("구분"), u("시작일"), u("종료일")});
-        calendar_tree->verticalHeader()->setVisible(false);
-        calendar_tree->verticalHeader()->setDefaultSectionSize(32);
-        calendar_tree->setColumnWidth(0, 120);
-        calendar_tree->setColumnWidth(1, 150);
-        calendar_tree->setColumnWidth(2, 150);
-        calendar_tree->horizontalHeader()->setStretchLastSection(false);
-        calendar_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-        calendar_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        calendar_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        calendar_tree->setShowGrid(false);
-        calendar_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        calendar_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        calendar_tree->setFixedHeight(calendar_tree->horizontalHeader()->sizeHint().height() + 5 * 32 + 2);
-        g->addWidget(calendar_tree, 0, 0);
-        auto* del = new QPushButton(u("선택 행 삭제"), row);
-        del->setObjectName("secondary");
-        QObject::connect(del, &QPushButton::clicked, this, [this] { _delete_calendar_rows(); });
-        g->setColumnMinimumWidth(1, 10);
-        g->addWidget(del, 0, 2, Qt::AlignTop);
-    }
+    calendar_table_row(*this, f);
     f->section(u("일급제 근태"));
     f->entry("absent_dates", u("결근일"), u("쉼표 구분: 2026-03-05, 2026-03-12"), 48);
     f->entry("paid_leave_dates", u("유급휴가일"), u("쉼표 구분. 결근일과 중복 입력 불가"), 48);
