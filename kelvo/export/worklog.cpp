@@ -9,6 +9,7 @@
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/package.h"
 #include "kelvo/export/sheet_xml.h"
+#include "kelvo/export/worksheet.h"
 #include "kelvo/text.h"
 #include "kelvo/paths.h"
 
