@@ -8,22 +8,24 @@
 #include <string_view>
 #include <vector>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/app/standards_file.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/standards_file.h"
+#include "kelvo/case/calc.h"
 #include "kelvo/cli_args.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/hwpx.h"
-#include "kelvo/export/hwpx_hr.h"
-#include "kelvo/export/xlsx.h"
-#include "kelvo/export/xlsx_worklog.h"
-#include "kelvo/result_json.h"
+#include "kelvo/export/contract.h"
+#include "kelvo/export/hr_pack.h"
+#include "kelvo/export/workbook.h"
+#include "kelvo/export/worklog.h"
+#include "kelvo/paths.h"
+#include "kelvo/version.h"
+#include "kelvo/case/result_json.h"
 
 namespace {
 
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_PROBLEMS = 1;
@@ -63,15 +65,11 @@ int usage() {
     return EXIT_USAGE;
 }
 
-std::filesystem::path path_of(const std::string& arg) {
-    return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
-}
-
 // Like the window, an export calculates first and refuses a case with input problems,
 // listing them as `check` does. Gives the exit status when the export cannot go on.
 std::optional<int> load_for_export(const std::string& file, CaseData& c, kelvo::calc::CaseResult& result) {
     try {
-        c = CaseData::load(path_of(file));
+        c = CaseData::load(kelvo::utf8_path(file));
     } catch (const std::exception& e) {
         err(file + ": " + e.what() + "\n");
         return EXIT_UNREADABLE;
@@ -84,11 +82,6 @@ std::optional<int> load_for_export(const std::string& file, CaseData& c, kelvo::
     return std::nullopt;
 }
 
-std::string shown(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 using Paths = std::vector<std::filesystem::path>;
 
 // Loads and calculates the case, then runs `write`, printing each path it returns. Nothing
@@ -99,8 +92,8 @@ int export_with(const std::string& case_file, Outputs outputs, Write write) {
     kelvo::calc::CaseResult result;
     if (auto status = load_for_export(case_file, c, result)) return *status;
     try {
-        kelvo::exports::refuse_case_file(path_of(case_file), outputs(c));
-        for (const auto& p : write(c, result)) out(shown(p) + "\n");
+        kelvo::exports::refuse_case_file(kelvo::utf8_path(case_file), outputs(c));
+        for (const auto& p : write(c, result)) out(kelvo::path_text(p) + "\n");
     } catch (const std::exception& e) {
         err(std::string(e.what()) + "\n");
         return EXIT_UNREADABLE;
@@ -111,37 +104,37 @@ int export_with(const std::string& case_file, Outputs outputs, Write write) {
 int export_command(const std::vector<std::string>& args) {
     namespace ex = kelvo::exports;
     const std::string& command = args[0];
-    const auto named = [&](const CaseData&) { return Paths{path_of(args[2])}; };
+    const auto named = [&](const CaseData&) { return Paths{kelvo::utf8_path(args[2])}; };
     if (command == "export-contract")
         return export_with(args[1], named, [&](const CaseData& c, const auto&) {
             std::optional<std::filesystem::path> tmpl;
-            if (args.size() == 4) tmpl = path_of(args[3]);
-            return Paths{ex::hwpx::write(c, path_of(args[2]), tmpl)};
+            if (args.size() == 4) tmpl = kelvo::utf8_path(args[3]);
+            return Paths{ex::contract::write(c, kelvo::utf8_path(args[2]), tmpl)};
         });
     if (command == "export-xlsx")
         return export_with(args[1], named, [&](const CaseData& c, const auto& result) {
-            return Paths{ex::xlsx::write(c, result, path_of(args[2]))};
+            return Paths{ex::workbook::write(c, result, kelvo::utf8_path(args[2]))};
         });
     if (command == "export-worklog")
         return export_with(args[1], named, [&](const CaseData& c, const auto&) {
-            return Paths{ex::xlsx_worklog::write(c, path_of(args[2]))};
+            return Paths{ex::worklog::write(c, kelvo::utf8_path(args[2]))};
         });
-    const auto pack = [&](const CaseData& c) { return ex::hwpx_hr::pack_paths(c, path_of(args[2])); };
+    const auto pack = [&](const CaseData& c) { return ex::hr_pack::pack_paths(c, kelvo::utf8_path(args[2])); };
     return export_with(args[1], pack, [&](const CaseData& c, const auto&) {
-        return ex::hwpx_hr::write_pack(c, path_of(args[2]));
+        return ex::hr_pack::write_pack(c, kelvo::utf8_path(args[2]));
     });
 }
 
 // `standards` and `standards check FILE`: the wage standard's files, listed or checked.
 int standards_command(const std::vector<std::string>& args) {
-    namespace sf = kelvo::app::standards_file;
+    namespace sf = kelvo::cases::standards_file;
     if (args.size() != 1 && (args.size() != 3 || args[1] != "check")) return usage();
     try {
         std::size_t first_user = 0;
         auto files = sf::files_in_use(first_user);
         if (args.size() == 3) {
             // The checked file comes last, after every file in use but itself.
-            const std::filesystem::path file = path_of(args[2]);
+            const std::filesystem::path file = kelvo::utf8_path(args[2]);
             std::erase_if(files, [&](const auto& f) { return kelvo::same_file(f, file); });
             first_user = std::min(first_user, files.size());
             files.push_back(file);
@@ -156,7 +149,7 @@ int standards_command(const std::vector<std::string>& args) {
 
 // Nothing is calculated with a wage standard that could not be read whole.
 std::optional<int> standard_unreadable() {
-    const std::string& fault = kelvo::app::standards_file::load_at_start();
+    const std::string& fault = kelvo::cases::standards_file::load_at_start();
     if (fault.empty()) return std::nullopt;
     err(fault + "\n");
     return EXIT_UNREADABLE;
@@ -170,7 +163,7 @@ int run(const std::vector<std::string>& args) {
         return EXIT_OK;
     }
     if (command == "--version") {
-        out("kelvo " + std::string(kelvo::app::model::APP_VERSION) + "\n");
+        out("kelvo " + std::string(kelvo::APP_VERSION) + "\n");
         return EXIT_OK;
     }
     if (command == "standards") return standards_command(args);
@@ -192,13 +185,13 @@ int run(const std::vector<std::string>& args) {
     CaseData c;
     std::optional<kelvo::Date> on;
     try {
-        c = CaseData::load(path_of(args[1]));
+        c = CaseData::load(kelvo::utf8_path(args[1]));
     } catch (const std::exception& e) {
         err(args[1] + ": " + e.what() + "\n");
         return EXIT_UNREADABLE;
     }
     try {
-        if (args.size() == 3) on = kelvo::app::model::parse_date(args[2]);
+        if (args.size() == 3) on = kelvo::cases::model::parse_date(args[2]);
     } catch (const std::exception& e) {
         err("기준일 인수: " + std::string(e.what()) + "\n");
         return EXIT_UNREADABLE;
@@ -226,11 +219,11 @@ int run(const std::vector<std::string>& args) {
 
     const auto result = kelvo::calc::run(c);
     if (command == "report") {
-        out(kelvo::app::presenter::render_result(c, result) + "\n");
+        out(kelvo::cases::report::render_result(c, result) + "\n");
     } else if (command == "result") {
         out(kelvo::calc::to_json(result).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     } else if (command == "weeks") {
-        if (result.ok()) out(kelvo::app::presenter::week_numbers_text(result) + "\n");
+        if (result.ok()) out(kelvo::cases::report::week_numbers_text(result) + "\n");
         for (const auto& p : result.problems) out(p + "\n");
     }
     return result.ok() ? EXIT_OK : EXIT_PROBLEMS;

@@ -1,4 +1,4 @@
 // The start program of the desktop application: no arguments, no settings.
-#include "kelvo/app/main.h"
+#include "kelvo/gui/main_window.h"
 
-int main(int argc, char** argv) { return kelvo::app::window::run(argc, argv); }
+int main(int argc, char** argv) { return kelvo::gui::window::run(argc, argv); }

@@ -3,17 +3,17 @@
 
 #include <filesystem>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 
 namespace {
 
 void BM_RunAndRender(benchmark::State& state, const char* file) {
-    const auto c = kelvo::app::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file);
+    const auto c = kelvo::cases::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file);
     for (auto _ : state) {
         auto result = kelvo::calc::run(c);
-        benchmark::DoNotOptimize(kelvo::app::presenter::render_result(c, result));
+        benchmark::DoNotOptimize(kelvo::cases::report::render_result(c, result));
     }
 }
 

@@ -12,18 +12,18 @@
 #include <filesystem>
 #include <string>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
-#include "kelvo/export/hwpx.h"
-#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
+#include "kelvo/export/contract.h"
+#include "kelvo/export/hr_pack.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 
 const fs::path SCHOOL_YEAR = fs::path(KELVO_SOURCE_DIR) / "examples" / "school-year-vacations.json";
 
@@ -42,7 +42,7 @@ BENCHMARK(BM_Calculate)->Unit(benchmark::kMillisecond);
 void BM_Report(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const auto result = kelvo::calc::run(c);
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::app::presenter::render_result(c, result));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::cases::report::render_result(c, result));
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_LoadCase)->Unit(benchmark::kMillisecond);
 void BM_ContractExport(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const fs::path dir = scratch("contract");
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::hwpx::write(c, dir / "계약서.hwpx"));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::contract::write(c, dir / "계약서.hwpx"));
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ContractExport)->Unit(benchmark::kMillisecond);
@@ -70,7 +70,7 @@ BENCHMARK(BM_ContractExport)->Unit(benchmark::kMillisecond);
 void BM_HrPackExport(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const fs::path dir = scratch("hr");
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::hwpx_hr::write_pack(c, dir));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::hr_pack::write_pack(c, dir));
     fs::remove_all(dir);
 }
 BENCHMARK(BM_HrPackExport)->Unit(benchmark::kMillisecond);

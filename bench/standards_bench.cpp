@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "kelvo/app/standards_file.h"
+#include "kelvo/case/standards_file.h"
 
 namespace {
 
-namespace sf = kelvo::app::standards_file;
+namespace sf = kelvo::cases::standards_file;
 
 std::vector<std::filesystem::path> shipped() {
     return sf::json_files(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");

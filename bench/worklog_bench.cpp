@@ -7,26 +7,26 @@
 
 #include <unistd.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/case/model.h"
+#include "kelvo/export/worklog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void BM_WriteWorklog(benchmark::State& state) {
-    kelvo::app::model::CaseData c;
+    kelvo::cases::model::CaseData c;
     c.name = "김하늘";
     c.start = "2026-03-01";
     c.end = "2027-02-28";
-    const fs::path tpl = kelvo::exports::xlsx_worklog::default_template();
+    const fs::path tpl = kelvo::exports::worklog::default_template();
     if (!fs::exists(tpl)) {
         state.SkipWithError("the packed template is missing: build kelvo_templates");
         return;
     }
     const fs::path dir = fs::temp_directory_path() / ("kelvo_worklog_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::xlsx_worklog::write(c, dir / "log.xlsx", tpl));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::worklog::write(c, dir / "log.xlsx", tpl));
     state.counters["sheets"] = 12;
     fs::remove_all(dir);
 }

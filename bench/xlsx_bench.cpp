@@ -7,20 +7,20 @@
 
 #include <unistd.h>
 
-#include "kelvo/app/model.h"
-#include "kelvo/calc.h"
-#include "kelvo/export/xlsx.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/calc.h"
+#include "kelvo/export/workbook.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void BM_WriteWorkbook(benchmark::State& state, const char* file) {
-    const auto c = kelvo::app::model::CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / file);
+    const auto c = kelvo::cases::model::CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / file);
     const auto result = kelvo::calc::run(c);
     const fs::path dir = fs::temp_directory_path() / ("kelvo_xlsx_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::xlsx::write(c, result, dir / "book.xlsx"));
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::workbook::write(c, result, dir / "book.xlsx"));
     state.counters["sheets"] = static_cast<double>(result.monthly_results.size() + (result.daily ? 1 : 0));
     fs::remove_all(dir);
 }

@@ -7,31 +7,31 @@
 
 #include <filesystem>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/standards_file.h"
-#include "kelvo/app/presenter.h"
-#include "kelvo/calc.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/standards_file.h"
+#include "kelvo/case/report.h"
+#include "kelvo/case/calc.h"
 
 // The shipped wage standard, read once before the first input.
 [[maybe_unused]] static const bool kelvo_standard_installed = [] {
-    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvo;
-    app::model::Json raw;
+    cases::model::Json raw;
     try {
-        raw = app::model::parse_case_json(std::string_view(reinterpret_cast<const char*>(data), size));
+        raw = cases::model::parse_case_json(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const ValidationError&) {
         return 0;
     }
-    for (auto build : {&app::model::CaseData::from_dict, &app::model::CaseData::from_form}) {
+    for (auto build : {&cases::model::CaseData::from_dict, &cases::model::CaseData::from_form}) {
         try {
             auto c = build(raw);
             (void)c.to_json();
             auto result = calc::run(c);
-            (void)app::presenter::render_result(c, result);
+            (void)cases::report::render_result(c, result);
         } catch (const ValidationError&) {
         }
     }

@@ -8,17 +8,17 @@
 
 #include <filesystem>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/standards_file.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/standards_file.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/hwpx.h"
+#include "kelvo/export/contract.h"
 #include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/hwpx_hr.h"
+#include "kelvo/export/hr_pack.h"
 #include "kelvo/export/package.h"
 
 namespace {
 
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 namespace ex = kelvo::exports;
 
 const CaseData& sample() {
@@ -53,16 +53,16 @@ void fill_section(std::string_view bytes, Fill fill) {
 
 // The shipped wage standard, read once before the first input.
 [[maybe_unused]] static const bool kelvo_standard_installed = [] {
-    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const CaseData& c = sample();
-    namespace d = ex::hwpx_hr::detail;
+    namespace d = ex::hr_pack::detail;
     try {
-        (void)ex::hwpx::detail::build_section(bytes, c);
+        (void)ex::contract::detail::build_section(bytes, c);
     } catch (const ex::InvalidContentError&) {
     } catch (const kelvo::ValidationError&) {
     }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace kelvo::app::model;
+    using namespace kelvo::cases::model;
     const std::string s(reinterpret_cast<const char*>(data), size);
     auto attempt = [](auto&& f) {
         try {

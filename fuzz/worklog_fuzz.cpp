@@ -14,12 +14,12 @@
 
 #include <filesystem>
 
-#include "kelvo/app/model.h"
-#include "kelvo/app/standards_file.h"
+#include "kelvo/case/model.h"
+#include "kelvo/case/standards_file.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/package.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/export/worklog.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ const kelvo::exports::package::Package& form() {
 
 // The shipped wage standard, read once before the first input.
 [[maybe_unused]] static const bool kelvo_standard_installed = [] {
-    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::create_directories(d);
         return d;
     }();
-    static const kelvo::app::model::CaseData contract = [] {
-        kelvo::app::model::CaseData c;
+    static const kelvo::cases::model::CaseData contract = [] {
+        kelvo::cases::model::CaseData c;
         c.name = "김하늘";
         c.start = "2026-02-27";  // three months, a copied sheet among them
         c.end = "2026-04-01";
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kelvo::exports::package::write(dir / "form.xlsx", pkg);
     }
     try {
-        kelvo::exports::xlsx_worklog::write(contract, dir / "log.xlsx", dir / "form.xlsx");
+        kelvo::exports::worklog::write(contract, dir / "log.xlsx", dir / "form.xlsx");
     } catch (const kelvo::exports::InvalidContentError&) {
     } catch (const kelvo::exports::MissingFileError&) {
     } catch (const kelvo::ValidationError&) {

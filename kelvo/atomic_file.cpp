@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+#include "kelvo/paths.h"
+
 namespace kelvo {
 
 namespace fs = std::filesystem;
@@ -50,11 +52,6 @@ std::atomic<int> fault_error{0};
     std::error_code ec;
     if (fs::is_directory(target, ec)) fail_errno(what, shown, EISDIR);
     fail(what, shown, err);
-}
-
-std::string utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
 }
 
 // The permission bits a replaced file had, to give them to its successor.
@@ -185,7 +182,7 @@ std::string reason_text(const std::error_code& ec) {
 }
 
 FileError::FileError(const std::string& action, const fs::path& path, std::error_code ec)
-    : fs::filesystem_error(action, path, ec), message_(utf8(path) + ": " + action + " (" + reason_text(ec) + ")") {}
+    : fs::filesystem_error(action, path, ec), message_(path_text(path) + ": " + action + " (" + reason_text(ec) + ")") {}
 
 void create_folders(const fs::path& folder) {
     std::error_code ec;

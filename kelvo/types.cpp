@@ -1,6 +1,9 @@
 #include "kelvo/types.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace kelvo {
 
@@ -14,6 +17,20 @@ std::string year_month_text(int year, unsigned month) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d-%02u", year, month);
     return buf;
+}
+
+double to_double(const Rational& x) {
+    const double toward_zero = x.get_d();
+    if (!std::isfinite(toward_zero)) return toward_zero;
+    const Rational low(toward_zero);  // a double converts exactly
+    if (low == x) return toward_zero;
+    const double away = std::nextafter(toward_zero, x > 0 ? HUGE_VAL : -HUGE_VAL);
+    if (!std::isfinite(away)) return toward_zero;
+    const Rational below = abs(x - low), above = abs(Rational(away) - x);
+    if (below != above) return below < above ? toward_zero : away;
+    std::uint64_t bits;
+    std::memcpy(&bits, &toward_zero, sizeof bits);
+    return (bits & 1) == 0 ? toward_zero : away;
 }
 
 }  // namespace kelvo

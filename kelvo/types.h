@@ -28,6 +28,10 @@ inline mpz_class big(std::int64_t v) {
 }
 inline Rational rat(std::int64_t v) { return Rational(big(v)); }
 
+// The double nearest to x, a tie going to the even one. (GMP's get_d truncates toward zero:
+// 479999/200000 would become 2.3999949999…, shown as "2.39999" instead of "2.4".)
+double to_double(const Rational& x);
+
 constexpr Date ymd(int y, unsigned m, unsigned d) {
     return Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
 }

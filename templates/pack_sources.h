@@ -12,6 +12,7 @@
 #include "kelvo/atomic_file.h"
 #include "kelvo/cli_args.h"
 #include "kelvo/export/package.h"
+#include "kelvo/paths.h"
 
 namespace kelvo_pack {
 
@@ -29,7 +30,7 @@ inline std::vector<std::string> source_names(const fs::path& folder) {
 }
 
 inline std::string read_source(const fs::path& folder, const std::string& name) {
-    return kelvo::read_file(folder / fs::path(std::u8string(name.begin(), name.end())));
+    return kelvo::read_file(folder / kelvo::utf8_path(name));
 }
 
 // 1980-01-01 00:00, the earliest ZIP time: a packed template does not change with the clock.
@@ -40,8 +41,6 @@ inline std::time_t dos_epoch() {
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
-
-inline fs::path utf8_path(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
 // `program SOURCE_FOLDER OUTPUT.extension`: packs the folder with `pack` and writes the
 // package; failures go to standard error with the folder named. The arguments are read as
@@ -54,14 +53,13 @@ inline int run(int argc, char** argv, const char* program, const char* extension
         return 64;
     }
     kelvo::cli::use_utf8_console();
-    const fs::path folder = utf8_path(args[0]), output = utf8_path(args[1]);
+    const fs::path folder = kelvo::utf8_path(args[0]), output = kelvo::utf8_path(args[1]);
     try {
         const kelvo::exports::package::Package pkg = pack(folder);
         fs::create_directories(output.parent_path());
         kelvo::exports::package::write(output, pkg);
     } catch (const std::exception& e) {
-        const std::u8string name = folder.u8string();
-        std::fprintf(stderr, "%s: %s: %s\n", program, std::string(name.begin(), name.end()).c_str(), e.what());
+        std::fprintf(stderr, "%s: %s: %s\n", program, kelvo::path_text(folder).c_str(), e.what());
         return 1;
     }
     return 0;

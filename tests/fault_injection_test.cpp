@@ -14,13 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/app/model.h"
+#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
-#include "kelvo/calc.h"
-#include "kelvo/export/hwpx.h"
-#include "kelvo/export/hwpx_hr.h"
-#include "kelvo/export/xlsx.h"
-#include "kelvo/export/xlsx_worklog.h"
+#include "kelvo/case/calc.h"
+#include "kelvo/export/contract.h"
+#include "kelvo/export/hr_pack.h"
+#include "kelvo/export/workbook.h"
+#include "kelvo/export/worklog.h"
 #include "tests/test_platform.h"
 
 namespace {
@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using kelvo_test::u8path;
 using kelvo_test::u8text;
-using kelvo::app::model::CaseData;
+using kelvo::cases::model::CaseData;
 namespace ex = kelvo::exports;
 
 struct Writer {
@@ -41,18 +41,18 @@ const std::vector<Writer>& writers() {
     static const std::vector<Writer> all = {
         {"case file", "사례.json", [](const CaseData& c, const fs::path& p) { c.save(p); }},
         {"workbook", "인건비.xlsx",
-         [](const CaseData& c, const fs::path& p) { ex::xlsx::write(c, kelvo::calc::run(c), p); }},
-        {"contract", "계약서.hwpx", [](const CaseData& c, const fs::path& p) { ex::hwpx::write(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::workbook::write(c, kelvo::calc::run(c), p); }},
+        {"contract", "계약서.hwpx", [](const CaseData& c, const fs::path& p) { ex::contract::write(c, p); }},
         {"work-status log", "근무상황부.xlsx",
-         [](const CaseData& c, const fs::path& p) { ex::xlsx_worklog::write(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::worklog::write(c, p); }},
         {"criminal-record consent", "동의서.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hwpx_hr::write_crime(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_crime(c, p); }},
         {"disqualification confirmation", "확인서.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hwpx_hr::write_disqual(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_disqual(c, p); }},
         {"employment-restriction checklist", "체크리스트.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hwpx_hr::write_checklist(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_checklist(c, p); }},
         {"personal-data consent", "개인정보.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hwpx_hr::write_privacy(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_privacy(c, p); }},
     };
     return all;
 }
@@ -194,12 +194,12 @@ TEST_F(FaultInjection, FullDisk) {
 // no new one remains, whether the folder held the pack before or not.
 TEST_F(FaultInjection, HrPackIsWrittenWholeOrNotAtAll) {
     const CaseData c = example();
-    const auto paths = ex::hwpx_hr::pack_paths(c, dir);
+    const auto paths = ex::hr_pack::pack_paths(c, dir);
     ASSERT_EQ(paths.size(), 6u);
     fs::create_directory(paths[3]);
     const std::string expected = u8text(paths[3]) + ": 저장하지 못했습니다 (폴더임)";
     try {
-        ex::hwpx_hr::write_pack(c, dir);
+        ex::hr_pack::write_pack(c, dir);
         ADD_FAILURE() << "pack written over a folder";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), expected);
@@ -207,19 +207,19 @@ TEST_F(FaultInjection, HrPackIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(names(dir), std::set<std::string>{u8text(paths[3].filename())});
 
     for (size_t i : {0, 1, 2, 4, 5}) write_bytes(paths[i], OLD + std::to_string(i));
-    EXPECT_ANY_THROW(ex::hwpx_hr::write_pack(c, dir));
+    EXPECT_ANY_THROW(ex::hr_pack::write_pack(c, dir));
     EXPECT_EQ(names(dir).size(), 6u);
     for (size_t i : {0, 1, 2, 4, 5}) EXPECT_EQ(kelvo::read_file(paths[i]), OLD + std::to_string(i)) << paths[i];
 }
 
 TEST_F(FaultInjection, HrPackStoppedHalfWayKeepsTheFilesBefore) {
     const CaseData c = example();
-    const auto first = ex::hwpx_hr::write_pack(c, dir);
+    const auto first = ex::hr_pack::write_pack(c, dir);
     ASSERT_EQ(first.size(), 6u);
     std::vector<std::string> before;
     for (const auto& p : first) before.push_back(kelvo::read_file(p));
     kelvo::fault_injection::fail_writes_after(100, EIO);
-    EXPECT_ANY_THROW(ex::hwpx_hr::write_pack(c, dir));
+    EXPECT_ANY_THROW(ex::hr_pack::write_pack(c, dir));
     kelvo::fault_injection::fail_writes_after(std::nullopt, 0);
     EXPECT_EQ(names(dir).size(), 6u);
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(kelvo::read_file(first[i]), before[i]) << first[i];

@@ -14,10 +14,10 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "kelvo/app/main.h"
-#include "kelvo/app/standards_file.h"
+#include "kelvo/gui/main_window.h"
+#include "kelvo/case/standards_file.h"
 
-using namespace kelvo::app::window;
+using namespace kelvo::gui::window;
 
 namespace {
 
@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
     // Qt's arguments are read from the wide command line on Windows (Korean folder names).
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) return 64;
-    if (!kelvo::app::standards_file::load_at_start().empty()) return 2;
+    if (!kelvo::cases::standards_file::load_at_start().empty()) return 2;
     const QString folder = args[1];
     QDir().mkpath(folder);
-    App window;
+    MainWindow window;
     auto dialogs = std::make_unique<Scripted>(args[2], folder);
     Scripted* scripted = dialogs.get();
     window.set_dialogs(std::move(dialogs));

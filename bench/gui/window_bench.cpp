@@ -4,16 +4,16 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "kelvo/app/main.h"
-#include "kelvo/app/standards_file.h"
+#include "kelvo/gui/main_window.h"
+#include "kelvo/case/standards_file.h"
 
-using namespace kelvo::app::window;
+using namespace kelvo::gui::window;
 
 namespace {
 
 void BM_WindowConstructAndPaint(benchmark::State& state) {
     for (auto _ : state) {
-        App window;
+        MainWindow window;
         window.show();
         QPixmap shot = window.grab();  // the first paint
         benchmark::DoNotOptimize(shot);
@@ -22,9 +22,9 @@ void BM_WindowConstructAndPaint(benchmark::State& state) {
 BENCHMARK(BM_WindowConstructAndPaint)->Unit(benchmark::kMillisecond);
 
 void BM_CalculateCommand(benchmark::State& state, const char* file) {
-    App window;
+    MainWindow window;
     window._load_into_widgets(
-        kelvo::app::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file));
+        kelvo::cases::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file));
     for (auto _ : state) window.on_calculate();
 }
 BENCHMARK_CAPTURE(BM_CalculateCommand, daily_substitute, "daily-substitute-3weeks.json")->Unit(benchmark::kMillisecond);
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    kelvo::app::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kelvo/paths.h"
+
 namespace kelvo::exports {
 
 // A template (or other file the exporter reads) is not where it should be.
@@ -21,12 +23,6 @@ class InvalidContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// A path as UTF-8 text, for messages.
-inline std::string path_text(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // Refuses (ValidationError, nothing written) when one of `outputs` is the case file itself,
 // however either path is spelled: a document written there would destroy the case.

@@ -7,8 +7,11 @@
 #include <stdexcept>
 
 #include "kelvo/export/errors.h"
+#include "kelvo/export/sheet_nodes.h"
 
 namespace kelvo::exports::sheet_xml {
+
+using namespace nodes;
 
 namespace {
 
@@ -19,18 +22,6 @@ constexpr std::string_view EP = "http://schemas.openxmlformats.org/officeDocumen
 constexpr std::string_view VT = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 constexpr std::string_view WORKSHEET_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-constexpr std::uint32_t MAX_ROW = 1048576, MAX_COL = 16384;
-
-using Order = std::vector<std::string_view>;
-// Child order that the schema prescribes (and spreadsheet programs insist on).
-const Order WORKSHEET = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-                         "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
-                         "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
-                         "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
-                         "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
-                         "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
-                         "controls", "webPublishItems", "tableParts", "extLst"};
-const Order SHEET_PR = {"tabColor", "outlinePr", "pageSetUpPr"};
 const Order WORKBOOK = {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
                         "functionGroups", "externalReferences", "definedNames", "calcPr", "oleSize",
                         "customWorkbookViews", "pivotCaches", "smartTagPr", "smartTagTypes", "webPublishing",
@@ -38,94 +29,11 @@ const Order WORKBOOK = {"fileVersion", "fileSharing", "workbookPr", "workbookPro
 const Order STYLES = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
                       "tableStyles", "colors", "extLst"};
 
-const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-std::optional<std::uint64_t> whole(std::string_view s) {
-    std::uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-    return v;
-}
-
-std::string number_text(double v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
-
-struct Ref {
-    std::uint32_t row = 0, col = 0;
-};
-
-std::optional<Ref> parse_ref(std::string_view s) {
-    Ref r;
-    std::size_t i = 0;
-    for (; i < s.size() && s[i] >= 'A' && s[i] <= 'Z' && i < 3; ++i) r.col = r.col * 26 + static_cast<std::uint32_t>(s[i] - 'A' + 1);
-    const auto row = whole(s.substr(i));
-    if (i == 0 || r.col > MAX_COL || !row || *row == 0 || *row > MAX_ROW) return std::nullopt;
-    r.row = static_cast<std::uint32_t>(*row);
-    return r;
-}
-
-std::uint32_t row_of(const xmlNode* row) { return static_cast<std::uint32_t>(whole(xml::attribute(row, "r")).value_or(0)); }
-std::uint32_t col_of(const xmlNode* c) {
-    const auto r = parse_ref(xml::attribute(c, "r"));
-    return r ? r->col : 0;
-}
-
-void unset(xmlNodePtr e, const char* name) {
-    if (xmlAttrPtr a = xmlHasProp(e, X(name))) xmlRemoveProp(a);
-}
-
 std::string r_id(const xmlNode* e) {
     xmlChar* v = xmlGetNsProp(e, X("id"), X(std::string(R).c_str()));
     std::string out = v ? reinterpret_cast<const char*>(v) : "";
     if (v) xmlFree(v);
     return out;
-}
-
-std::string local_name(const xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
-
-std::size_t rank(const xmlNode* n, const Order& order) {
-    if (n->ns && n->ns->href && reinterpret_cast<const char*>(n->ns->href) == MAIN)
-        for (std::size_t i = 0; i < order.size(); ++i)
-            if (order[i] == local_name(n)) return i;
-    return order.size();
-}
-
-// Puts the detached `node` among the children of `parent` where `order` wants it.
-void place(xmlNodePtr parent, xmlNodePtr node, const Order& order) {
-    const std::size_t want = rank(node, order);
-    for (xmlNodePtr c = parent->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        const std::size_t r = rank(c, order);
-        if (r < order.size() && r > want) {
-            xmlAddPrevSibling(c, node);
-            return;
-        }
-    }
-    xmlAddChild(parent, node);
-}
-
-xmlNodePtr new_element(xmlNodePtr like, std::string_view local) {
-    const std::string l(local);
-    xmlNodePtr n = xmlNewDocNode(like->doc, like->ns, X(l.c_str()), nullptr);
-    if (!n) throw std::bad_alloc();
-    return n;
-}
-
-// The child `local` of `parent` (in the main namespace), created in its place when missing.
-xmlNodePtr child(xmlNodePtr parent, std::string_view local, const Order& order) {
-    for (xmlNodePtr c : xml::children(parent, MAIN, local)) return c;
-    xmlNodePtr n = new_element(parent, local);
-    place(parent, n, order);
-    return n;
-}
-
-xmlNodePtr add(xmlNodePtr parent, std::string_view local, const char* attr = nullptr, const std::string& value = "") {
-    xmlNodePtr n = xml::append_element(parent, local);
-    if (attr) xml::set_attribute(n, attr, value);
-    return n;
 }
 
 // A deep copy of `node` for `dest_parent`'s document, using the namespaces declared there.
@@ -143,18 +51,6 @@ std::string markup(xmlNodePtr node) {
     std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<std::size_t>(xmlBufferLength(buf)));
     xmlBufferFree(buf);
     return out;
-}
-
-std::size_t element_count(xmlNodePtr node) {
-    std::size_t n = 0;
-    for (xmlNodePtr c = node->children; c; c = c->next) n += c->type == XML_ELEMENT_NODE;
-    return n;
-}
-
-xmlNodePtr nth_element(xmlNodePtr node, std::size_t i) {
-    for (xmlNodePtr c = node->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && i-- == 0) return c;
-    return nullptr;
 }
 
 bool has_relationship(const xmlNode* node) {
@@ -230,31 +126,6 @@ std::string fold(std::string_view s) {
     for (char& ch : out)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     return out;
-}
-
-xmlNodePtr sheet_data(xmlNodePtr ws, bool create) {
-    if (!create) {
-        const auto found = xml::children(ws, MAIN, "sheetData");
-        return found.empty() ? nullptr : found.front();
-    }
-    return child(ws, "sheetData", WORKSHEET);
-}
-
-std::vector<xmlNodePtr> rows(xmlNodePtr ws) { return xml::children(sheet_data(ws, false), MAIN, "row"); }
-
-xmlNodePtr find_row(xmlNodePtr ws, std::uint32_t row, bool create) {
-    for (xmlNodePtr r : rows(ws)) {
-        const std::uint32_t at = row_of(r);
-        if (at == row) return r;
-        if (at > row) {
-            if (!create) return nullptr;
-            xmlNodePtr n = new_element(r, "row");
-            xml::set_attribute(n, "r", std::to_string(row));
-            xmlAddPrevSibling(r, n);
-            return n;
-        }
-    }
-    return create ? add(sheet_data(ws, true), "row", "r", std::to_string(row)) : nullptr;
 }
 
 // Gives every row and cell its explicit reference (the format lets both be implied by
@@ -634,98 +505,6 @@ package::Package Workbook::save() {
     pkg_.find("[Content_Types].xml")->data = types_->dump();
     pkg_.find(styles_part_)->data = styles_->dump();
     return std::move(pkg_);
-}
-
-// ---- worksheets ----------------------------------------------------------------------
-
-void clear(xmlNodePtr ws) {
-    for (xmlNodePtr m : xml::children(ws, MAIN, "mergeCells")) xml::remove(m);
-    for (xmlNodePtr r : rows(ws))
-        for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
-            xml::clear_children(c);
-            for (const char* a : {"t", "cm", "vm", "ph"}) unset(c, a);
-        }
-}
-
-xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col) {
-    xmlNodePtr r = find_row(ws, row, true);
-    for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
-        const std::uint32_t at = col_of(c);
-        if (at == col) return c;
-        if (at > col) {
-            xmlNodePtr n = new_element(r, "c");
-            xml::set_attribute(n, "r", cell_name(row, col));
-            xmlAddPrevSibling(c, n);
-            return n;
-        }
-    }
-    return add(r, "c", "r", cell_name(row, col));
-}
-
-void set_text(xmlNodePtr cell, std::string_view text) {
-    xml::clear_children(cell);
-    xml::set_attribute(cell, "t", "inlineStr");
-    xmlNodePtr t = add(add(cell, "is"), "t");
-    xml::set_content(t, text);
-    xmlNodeSetSpacePreserve(t, 1);
-}
-
-void set_number(xmlNodePtr cell, long long value) {
-    xml::clear_children(cell);
-    unset(cell, "t");
-    xml::set_content(add(cell, "v"), std::to_string(value));
-}
-
-void merge(xmlNodePtr ws, std::string_view range) {
-    xmlNodePtr merges = child(ws, "mergeCells", WORKSHEET);
-    add(merges, "mergeCell", "ref", std::string(range));
-    xml::set_attribute(merges, "count", std::to_string(element_count(merges)));
-}
-
-std::optional<double> row_height(xmlNodePtr ws, std::uint32_t row) {
-    const xmlNode* r = find_row(ws, row, false);
-    const std::string ht = r ? xml::attribute(r, "ht") : "";
-    double v = 0;
-    const auto [end, ec] = std::from_chars(ht.data(), ht.data() + ht.size(), v);
-    // Heights a spreadsheet program accepts; anything else counts as no height.
-    if (ht.empty() || ec != std::errc() || end != ht.data() + ht.size() || !(v >= 0 && v <= 409.5)) return std::nullopt;
-    return v;
-}
-
-void set_row_height(xmlNodePtr ws, std::uint32_t row, std::optional<double> points) {
-    xmlNodePtr r = find_row(ws, row, true);
-    if (points) {
-        xml::set_attribute(r, "ht", number_text(*points));
-        xml::set_attribute(r, "customHeight", "1");
-    } else {
-        unset(r, "ht");
-        unset(r, "customHeight");
-    }
-}
-
-void unformat_rows_from(xmlNodePtr ws, std::uint32_t row, std::uint32_t last_col) {
-    for (xmlNodePtr r : rows(ws)) {
-        if (row_of(r) < row) continue;
-        for (const char* a : {"ht", "customHeight", "s", "customFormat"}) unset(r, a);
-        for (xmlNodePtr c : xml::children(r, MAIN, "c"))
-            if (col_of(c) <= last_col) unset(c, "s");
-    }
-}
-
-void hide_grid_lines(xmlNodePtr ws) {
-    xmlNodePtr views = child(ws, "sheetViews", WORKSHEET);
-    auto list = xml::children(views, MAIN, "sheetView");
-    if (list.empty()) list.push_back(add(views, "sheetView", "workbookViewId", "0"));
-    for (xmlNodePtr v : list) xml::set_attribute(v, "showGridLines", "0");
-}
-
-void fit_to_one_page(xmlNodePtr ws, int paper_size, std::string_view orientation) {
-    xml::set_attribute(child(child(ws, "sheetPr", WORKSHEET), "pageSetUpPr", SHEET_PR), "fitToPage", "1");
-    xmlNodePtr setup = child(ws, "pageSetup", WORKSHEET);
-    xml::set_attribute(setup, "paperSize", std::to_string(paper_size));
-    xml::set_attribute(setup, "orientation", orientation);
-    xml::set_attribute(setup, "fitToWidth", "1");
-    xml::set_attribute(setup, "fitToHeight", "1");
 }
 
 }  // namespace kelvo::exports::sheet_xml

@@ -1,7 +1,8 @@
 // Editing a workbook through its SpreadsheetML parts. No C or C++ library in Debian reads
 // and rewrites a workbook, so the template-based exports change the XML of the parts they
 // need (workbook, relationships, content types, worksheets, styles, app properties) and
-// pass every other entry of the package through as it was.
+// pass every other entry of the package through as it was. This is the package side: the
+// parts, the sheets and the styles; worksheet.h edits the cells of one sheet.
 #pragma once
 
 #include <cstdint>
@@ -101,29 +102,5 @@ private:
     std::map<std::string, std::size_t> formats_;                          // base style + look -> style
     std::size_t part_counter_ = 0, rel_counter_ = 0;                       // names tried for copies
 };
-
-// ---- worksheet editing; `ws` is a worksheet element from Workbook::sheet -------------
-
-// Removes every merge and every cell value (formulas included); formatting stays.
-void clear(xmlNodePtr ws);
-// The cell, created in row and column order when missing.
-xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col);
-// An inline string: stored as text whatever it holds, "=..." included.
-void set_text(xmlNodePtr cell, std::string_view text);
-void set_number(xmlNodePtr cell, long long value);
-void merge(xmlNodePtr ws, std::string_view range);
-
-// The row's stored height in points, if any.
-std::optional<double> row_height(xmlNodePtr ws, std::uint32_t row);
-// A custom height, or the sheet's default height for no value.
-void set_row_height(xmlNodePtr ws, std::uint32_t row, std::optional<double> points);
-// Rows from `row` down lose their height and format, and their cells in columns 1 to
-// `last_col` their style.
-void unformat_rows_from(xmlNodePtr ws, std::uint32_t row, std::uint32_t last_col);
-
-void hide_grid_lines(xmlNodePtr ws);
-// Paper size (9: A4), orientation ("portrait", "landscape"), fitted to one page wide
-// and tall; margins and other page settings stay.
-void fit_to_one_page(xmlNodePtr ws, int paper_size, std::string_view orientation);
 
 }  // namespace kelvo::exports::sheet_xml

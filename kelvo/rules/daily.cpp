@@ -71,60 +71,62 @@ Attendance attendance_on(const Options& o, Date d) {
     return it == o.attendance.end() ? Attendance::NORMAL : it->second;
 }
 
-}  // namespace
+// The hourly wage in force on a date: the override, else the living wage.
+Won wage_on(const Options& o, Institution institution, Date d) {
+    return o.hourly_wage_override ? *o.hourly_wage_override : tables::living_wage(institution, d);
+}
 
-DailyResult compute(const Contract& contract, Institution institution, const Options& o) {
-    auto wage_on = [&](Date d) {
-        return o.hourly_wage_override ? *o.hourly_wage_override : tables::living_wage(institution, d);
-    };
-    const Rational factor = holiday_factor(contract, o.holiday_basis);
+// The daily-rate stretch: the given period, else the first to the last hourly segment.
+std::optional<std::pair<Date, Date>> stretch_of(const Contract& contract, const Options& o) {
+    if (o.period) return o.period;
+    std::vector<wage_system::Segment> hourly;
+    for (const auto& seg : contract.segments())
+        if (seg.system == WageSystem::HOURLY) hourly.push_back(seg);
+    if (hourly.empty()) return std::nullopt;
+    return std::pair{hourly.front().start, hourly.back().end};
+}
 
-    // 1. The stretch.
-    Date s_start, s_end;
-    if (o.period) {
-        std::tie(s_start, s_end) = *o.period;
-    } else {
-        std::vector<wage_system::Segment> hourly;
-        for (const auto& seg : contract.segments())
-            if (seg.system == WageSystem::HOURLY) hourly.push_back(seg);
-        if (hourly.empty()) {
-            Won wage = wage_on(contract.start());
-            return DailyResult{wage, contract.daily_hours(), daily_pay_for(wage, contract.daily_hours()),
-                               0, 0, 0, factor, {}, {"이 계약에는 일급제 구간이 없습니다"}, {}};
-        }
-        s_start = hourly.front().start;
-        s_end = hourly.back().end;
-    }
+// What the steps of one computation share: the stretch, the inputs and the vacation rule
+// over the whole contract.
+struct Stretch {
+    const Contract& contract;
+    const Options& o;
+    Date start, end;
+    weekly_holiday::WeeklyHolidayRule rule;
 
-    // 2. Wage of the stretch start.
-    const Won hourly_wage = wage_on(s_start);
-    const Won daily_pay = daily_pay_for(hourly_wage, contract.daily_hours());
+    Stretch(const Contract& c, const Options& options, Date s, Date e)
+        : contract(c), o(options), start(s), end(e),
+          rule(c.start(), c.end(), c.pattern(), options.vacation_periods, options.cleaning_days) {}
 
-    // 3. The shared vacation rule over the whole contract.
-    const weekly_holiday::WeeklyHolidayRule rule(contract.start(), contract.end(), contract.pattern(),
-                                                 o.vacation_periods, o.cleaning_days);
-    const auto& pattern = contract.pattern();
+    std::int64_t days() const { return std::max<std::int64_t>(days_from(start, end) + 1, 0); }
 
-    // 4. A public holiday that is paid for this worker.
-    auto paid_public_holiday = [&](Date d) {
+    // A public holiday that is paid for this worker.
+    bool paid_public_holiday(Date d) const {
         const auto* h = holidays::public_holiday(d);
         if (!h) return false;
-        return rule.is_vacation(d) ? h->vacation_paid : pattern.is_workday(d);
-    };
+        return rule.is_vacation(d) ? h->vacation_paid : contract.pattern().is_workday(d);
+    }
+};
 
-    // 5. Classify every day of the stretch.
-    const std::int64_t n_days = std::max<std::int64_t>(days_from(s_start, s_end) + 1, 0);
-    std::vector<DayKind> kind(static_cast<size_t>(n_days), DayKind::NONE);
+struct DayCounts {
+    std::vector<DayKind> kind;  // one per day of the stretch
     std::vector<Date> ignored_absences;
     std::int64_t worked = 0, paid_leave = 0;
+};
+
+// Every day of the stretch: worked, paid leave (a paid public holiday counts as such) or neither.
+DayCounts classify_days(const Stretch& s) {
+    DayCounts c;
+    const std::int64_t n_days = s.days();
+    c.kind.assign(static_cast<size_t>(n_days), DayKind::NONE);
     for (std::int64_t i = 0; i < n_days; ++i) {
-        Date d = add_days(s_start, i);
-        Attendance a = attendance_on(o, d);
+        Date d = add_days(s.start, i);
+        Attendance a = attendance_on(s.o, d);
         DayKind k;
-        if (paid_public_holiday(d) && !rule.is_cleaning_day(d)) {
+        if (s.paid_public_holiday(d) && !s.rule.is_cleaning_day(d)) {
             k = DayKind::PAID_LEAVE;
-            if (a == Attendance::ABSENT) ignored_absences.push_back(d);
-        } else if (!rule.is_working_day(d)) {
+            if (a == Attendance::ABSENT) c.ignored_absences.push_back(d);
+        } else if (!s.rule.is_working_day(d)) {
             k = DayKind::NONE;
         } else if (a == Attendance::ABSENT) {
             k = DayKind::NONE;
@@ -133,43 +135,49 @@ DailyResult compute(const Contract& contract, Institution institution, const Opt
         } else {
             k = DayKind::WORKED;
         }
-        kind[static_cast<size_t>(i)] = k;
-        worked += (k == DayKind::WORKED);
-        paid_leave += (k == DayKind::PAID_LEAVE);
+        c.kind[static_cast<size_t>(i)] = k;
+        c.worked += (k == DayKind::WORKED);
+        c.paid_leave += (k == DayKind::PAID_LEAVE);
     }
+    return c;
+}
 
-    // 6. Judge the weeks.
-    const bool long_enough = days_from(contract.start(), contract.end()) + 1 >= MIN_WEEK_DAYS;
-    const bool hours_ok = contract.weekly_hours() >= wage_system::MIN_WEEKLY_HOURS_FOR_MONTHLY;
+// The weekly-holiday judgement of every week (Monday to Sunday) the stretch touches.
+std::vector<WeekJudgement> judge_weeks(const Stretch& s) {
+    const auto& pattern = s.contract.pattern();
+    const bool long_enough = days_from(s.contract.start(), s.contract.end()) + 1 >= MIN_WEEK_DAYS;
+    const bool hours_ok = s.contract.weekly_hours() >= wage_system::MIN_WEEKLY_HOURS_FOR_MONTHLY;
     std::vector<WeekJudgement> weeks;
     std::int64_t index = 0;
-    for (Date monday = week_start(s_start); monday <= s_end; monday = add_days(monday, 7), ++index) {
+    for (Date monday = week_start(s.start); monday <= s.end; monday = add_days(monday, 7), ++index) {
         Date sunday = add_days(monday, 6);
         Date holiday = add_days(monday, pattern.weekly_holiday_index());
         std::int64_t scheduled = 0, absent = 0;
         bool has_workday = false;
         for (int i = 0; i < 7; ++i) {
             Date d = add_days(monday, i);
-            if (d < s_start || d > s_end) continue;
+            if (d < s.start || d > s.end) continue;
             has_workday = has_workday || pattern.is_workday(d);
-            if (!rule.is_working_day(d)) continue;
+            if (!s.rule.is_working_day(d)) continue;
             ++scheduled;
-            bool counted_as_holiday = paid_public_holiday(d) && !rule.is_cleaning_day(d);
-            if (attendance_on(o, d) == Attendance::ABSENT && !counted_as_holiday) ++absent;
+            bool counted_as_holiday = s.paid_public_holiday(d) && !s.rule.is_cleaning_day(d);
+            if (attendance_on(s.o, d) == Attendance::ABSENT && !counted_as_holiday) ++absent;
         }
-        bool employed = s_start <= holiday && holiday <= s_end && long_enough;
+        bool employed = s.start <= holiday && holiday <= s.end && long_enough;
         bool perfect = absent == 0;
-        bool vacation_ok = rule.is_paid(holiday);
+        bool vacation_ok = s.rule.is_paid(holiday);
         bool granted = (scheduled > 0 || has_workday) && employed && perfect && hours_ok && vacation_ok;
         std::optional<bool> override;
-        if (auto it = o.week_overrides.find(index); it != o.week_overrides.end()) override = it->second;
+        if (auto it = s.o.week_overrides.find(index); it != s.o.week_overrides.end()) override = it->second;
         weeks.push_back(WeekJudgement{index, monday, sunday, holiday, scheduled, absent, employed, perfect,
                                       hours_ok, vacation_ok, granted, override});
     }
+    return weeks;
+}
 
-    // 7. Overrides.
+// The notices on the weeks confirmed by hand and on absences entered on paid public holidays.
+std::vector<std::string> notices(const Options& o, std::int64_t n_weeks, const std::vector<Date>& ignored_absences) {
     std::vector<std::string> warnings;
-    const auto n_weeks = static_cast<std::int64_t>(weeks.size());
     std::int64_t matched = 0;
     std::vector<std::string> unmatched;
     for (const auto& [idx, value] : o.week_overrides) {
@@ -182,44 +190,71 @@ DailyResult compute(const Contract& contract, Institution institution, const Opt
     if (!unmatched.empty())
         warnings.push_back(text::join(unmatched, ", ") + "주차는 이 계약에 없습니다 (일급제 구간은 " +
                            std::to_string(n_weeks) + "주) — 수기 확정이 반영되지 않았습니다");
-
-    // 8. Absences on paid public holidays.
     if (!ignored_absences.empty()) {
         std::vector<std::string> dates;
         for (Date d : ignored_absences) dates.push_back(iso(d));
         warnings.push_back("유급공휴일의 결근 입력은 반영하지 않았습니다: " + text::join(dates, ", "));
     }
+    return warnings;
+}
 
-    // 9. Applied weekly holidays, attributed to a date inside the stretch.
+// The applied weekly holidays, each attributed to a date inside the stretch, in date order.
+std::vector<Date> attributed_holidays(const Stretch& s, const std::vector<WeekJudgement>& weeks) {
     std::vector<Date> attributed;
-    std::int64_t applied_weeks = 0;
     for (const auto& w : weeks) {
         if (!w.applied()) continue;
-        ++applied_weeks;
-        attributed.push_back(w.holiday < s_start ? s_start : s_end < w.holiday ? s_end : w.holiday);
+        attributed.push_back(w.holiday < s.start ? s.start : s.end < w.holiday ? s.end : w.holiday);
     }
     std::sort(attributed.begin(), attributed.end());
+    return attributed;
+}
 
-    // 10. Runs of one hourly wage.
+// The stretch cut into runs of one hourly wage, each with its days and weekly holidays.
+std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution, const std::vector<DayKind>& kind,
+                                       const std::vector<Date>& attributed, const Rational& factor) {
+    const std::int64_t n_days = s.days();
     std::vector<DailyRatePeriod> runs;
     for (std::int64_t i = 0; i < n_days;) {
-        Date run_start = add_days(s_start, i);
-        Won wage = wage_on(run_start);
+        Date run_start = add_days(s.start, i);
+        Won wage = wage_on(s.o, institution, run_start);
         std::int64_t j = i, w_days = 0, l_days = 0;
-        for (; j < n_days && wage_on(add_days(s_start, j)) == wage; ++j) {
+        for (; j < n_days && wage_on(s.o, institution, add_days(s.start, j)) == wage; ++j) {
             w_days += kind[static_cast<size_t>(j)] == DayKind::WORKED;
             l_days += kind[static_cast<size_t>(j)] == DayKind::PAID_LEAVE;
         }
-        Date run_end = add_days(s_start, j - 1);
+        Date run_end = add_days(s.start, j - 1);
         auto lo = std::lower_bound(attributed.begin(), attributed.end(), run_start);
         auto hi = std::upper_bound(attributed.begin(), attributed.end(), run_end);
         Rational holidays_in_run = rat(static_cast<std::int64_t>(hi - lo)) * factor;
-        runs.push_back(DailyRatePeriod{run_start, run_end, wage, daily_pay_for(wage, contract.daily_hours()),
+        runs.push_back(DailyRatePeriod{run_start, run_end, wage, daily_pay_for(wage, s.contract.daily_hours()),
                                        w_days, l_days, holidays_in_run});
         i = j;
     }
+    return runs;
+}
 
-    return DailyResult{hourly_wage, contract.daily_hours(), daily_pay,       worked,          paid_leave,
+}  // namespace
+
+DailyResult compute(const Contract& contract, Institution institution, const Options& o) {
+    const Rational factor = holiday_factor(contract, o.holiday_basis);
+    const auto period = stretch_of(contract, o);
+    if (!period) {
+        Won wage = wage_on(o, institution, contract.start());
+        return DailyResult{wage, contract.daily_hours(), daily_pay_for(wage, contract.daily_hours()),
+                           0, 0, 0, factor, {}, {"이 계약에는 일급제 구간이 없습니다"}, {}};
+    }
+    const Won hourly_wage = wage_on(o, institution, period->first);
+    const Won daily_pay = daily_pay_for(hourly_wage, contract.daily_hours());
+    const Stretch s(contract, o, period->first, period->second);
+
+    DayCounts days = classify_days(s);
+    std::vector<WeekJudgement> weeks = judge_weeks(s);
+    std::vector<std::string> warnings = notices(o, static_cast<std::int64_t>(weeks.size()), days.ignored_absences);
+    const std::vector<Date> attributed = attributed_holidays(s, weeks);
+    const auto applied_weeks = static_cast<std::int64_t>(attributed.size());
+    std::vector<DailyRatePeriod> runs = wage_runs(s, institution, days.kind, attributed, factor);
+
+    return DailyResult{hourly_wage, contract.daily_hours(), daily_pay,       days.worked,     days.paid_leave,
                        applied_weeks, factor,               std::move(weeks), std::move(warnings),
                        std::move(runs)};
 }

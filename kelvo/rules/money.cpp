@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace kelvo::rules::money {
@@ -68,20 +67,6 @@ Won to_int64(const mpz_class& x) {
 Won floor_to_10_won(const Rational& x) {
     Rational tenth = x / 10;
     return to_int64(floor(tenth) * 10);
-}
-
-double to_double(const Rational& x) {
-    const double toward_zero = x.get_d();
-    if (!std::isfinite(toward_zero)) return toward_zero;
-    const Rational low(toward_zero);  // a double converts exactly
-    if (low == x) return toward_zero;
-    const double away = std::nextafter(toward_zero, x > 0 ? HUGE_VAL : -HUGE_VAL);
-    if (!std::isfinite(away)) return toward_zero;
-    const Rational below = abs(x - low), above = abs(Rational(away) - x);
-    if (below != above) return below < above ? toward_zero : away;
-    std::uint64_t bits;
-    std::memcpy(&bits, &toward_zero, sizeof bits);
-    return (bits & 1) == 0 ? toward_zero : away;
 }
 
 }  // namespace kelvo::rules::money

@@ -17,9 +17,8 @@ mpz_class trunc(const Rational& x);
 // with a ValidationError rather than wrapped.
 Won to_int64(const mpz_class& x);
 
-// The double nearest to x, a tie going to the even one. (GMP's get_d truncates toward zero:
-// 479999/200000 would become 2.3999949999…, shown as "2.39999" instead of "2.4".)
-double to_double(const Rational& x);
+// The double nearest to x (kelvo/types.h; the report's numbers need it too).
+using kelvo::to_double;
 
 // floor(x / 10) * 10: the office's truncation to 10 won.
 Won floor_to_10_won(const Rational& x);

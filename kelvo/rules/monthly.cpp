@@ -80,69 +80,63 @@ DayJudgement judge_day(Date d, const std::optional<std::pair<Date, Date>>& windo
     return {d, false, "비소정근로일"};
 }
 
-}  // namespace
-
-MonthlyResult compute(const Contract& contract, int year, unsigned month,
-                      const std::map<std::string, Won>& amounts, const Options& o) {
-    // 1. Unknown names.
+// Refuses amounts under names that are not allowances.
+void refuse_unknown_names(const std::map<std::string, Won>& amounts) {
     std::vector<std::string> unknown;
     for (const auto& [name, value] : amounts)
         if (std::find(ALLOWANCE_NAMES.begin(), ALLOWANCE_NAMES.end(), name) == ALLOWANCE_NAMES.end())
             unknown.push_back(name);
     if (!unknown.empty()) throw ValidationError("알 수 없는 항목: " + text::join(unknown, ", "));
+}
 
-    // 2-3. Window, rule, vacation month.
-    const auto window = monthly_window(contract, year, month);
-    const weekly_holiday::WeeklyHolidayRule rule(contract.start(), contract.end(), contract.pattern(),
-                                                 o.vacation_periods, o.cleaning_days);
-    const auto& pattern = contract.pattern();
-    bool vacation_month = false;
-    if (window)
-        for (const auto& p : rule.vacation_periods())
-            vacation_month = vacation_month || workdays::overlap(p.first, p.second, window->first, window->second);
+// What the steps of one month share.
+struct Month {
+    const Contract& contract;
+    const Options& o;
+    int year;
+    unsigned month;
+    Date first, last;
+    std::optional<std::pair<Date, Date>> window;  // the monthly-salary days of the month
+    weekly_holiday::WeeklyHolidayRule rule;
+    bool vacation_month = false;   // a vacation overlaps the window
+    bool status_change = false;    // hired or leaving within the month
 
-    // 4. Day judgements.
-    const Date first = ymd(year, month, 1);
-    const Date last = workdays::last_day_of_month(year, month);
-    std::vector<DayJudgement> days;
-    std::int64_t calendar_paid = 0;
-    for (Date d = first; d <= last; d = add_days(d, 1)) {
-        days.push_back(judge_day(d, window, rule));
-        calendar_paid += days.back().paid;
+    Month(const Contract& c, const Options& options, int y, unsigned m)
+        : contract(c), o(options), year(y), month(m), first(ymd(y, m, 1)),
+          last(workdays::last_day_of_month(y, m)), window(monthly_window(c, y, m)),
+          rule(c.start(), c.end(), c.pattern(), options.vacation_periods, options.cleaning_days) {
+        if (window)
+            for (const auto& p : rule.vacation_periods())
+                vacation_month = vacation_month || workdays::overlap(p.first, p.second, window->first, window->second);
+        status_change = contract.start() > first || contract.end() < last;
     }
+};
 
-    // 5-6. Denominator and numerator.
-    const std::int64_t denominator = o.month_paid_days_override.value_or(pattern.month_paid_days(year, month));
-    std::int64_t numerator = 0;
-    if (o.counted_paid_days_override)
-        numerator = *o.counted_paid_days_override;
-    else if (window)
-        numerator = calendar_paid + o.extra_paid_holidays;
+// Paid days of the window without vacation deductions, for the allowances paid by work days.
+std::int64_t work_paid_days(const Month& m) {
+    if (!m.window) return 0;
+    std::int64_t work_paid = m.o.extra_paid_holidays;
+    for (Date d = m.window->first; d <= m.window->second; d = add_days(d, 1))
+        work_paid += m.contract.pattern().is_paid_day(d) || m.rule.is_cleaning_day(d);
+    return work_paid;
+}
 
-    // 7-8. Change of status; paid days of the stretch without vacation deductions.
-    const bool status_change = contract.start() > first || contract.end() < last;
-    std::int64_t work_paid = 0;
-    if (window) {
-        work_paid = o.extra_paid_holidays;
-        for (Date d = window->first; d <= window->second; d = add_days(d, 1))
-            work_paid += pattern.is_paid_day(d) || rule.is_cleaning_day(d);
-    }
+Won amount_of(const std::map<std::string, Won>& amounts, std::string_view name) {
+    auto it = amounts.find(std::string(name));
+    return it == amounts.end() ? 0 : it->second;
+}
 
-    auto amount_of = [&](std::string_view name) -> Won {
-        auto it = amounts.find(std::string(name));
-        return it == amounts.end() ? 0 : it->second;
-    };
-
-    // 9. Warnings.
+std::vector<std::string> month_warnings(const Month& m, const std::map<std::string, Won>& amounts,
+                                        std::int64_t denominator, std::int64_t numerator, std::int64_t work_paid) {
     std::vector<std::string> warnings;
-    if (!window)
-        warnings.push_back(year_month_text(year, month) + "에는 월급제로 산정할 구간이 없습니다");
-    if (contract.switches_system()) warnings.emplace_back(wage_system::SWITCH_NOTICE);
-    if (vacation_month) {
+    if (!m.window)
+        warnings.push_back(year_month_text(m.year, m.month) + "에는 월급제로 산정할 구간이 없습니다");
+    if (m.contract.switches_system()) warnings.emplace_back(wage_system::SWITCH_NOTICE);
+    if (m.vacation_month) {
         std::vector<std::string> names;
-        for (Date d = window->first; d <= window->second; d = add_days(d, 1)) {
+        for (Date d = m.window->first; d <= m.window->second; d = add_days(d, 1)) {
             const auto* h = holidays::public_holiday(d);
-            if (h && h->substitute && rule.is_vacation(d)) names.push_back(h->name);
+            if (h && h->substitute && m.rule.is_vacation(d)) names.push_back(h->name);
         }
         if (!names.empty()) warnings.push_back("방학기간 대체공휴일 무급: " + text::join(names, ", "));
     }
@@ -152,33 +146,37 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
                            std::to_string(denominator) +
                            "일)보다 많습니다 — 추가 유급휴일·수기 확정값이 이미 분자에 든 날을 다시 더하지 "
                            "않았는지 확인하세요 (그 달 전액보다 많은 금액이 나옵니다)");
-    const bool work_days_lines = vacation_month && status_change;
-    if (work_days_lines && (amount_of("근속수당") != 0 || amount_of("가족수당") != 0)) {
+    const bool work_days_lines = m.vacation_month && m.status_change;
+    if (work_days_lines && (amount_of(amounts, "근속수당") != 0 || amount_of(amounts, "가족수당") != 0)) {
         std::string w = "방학월 중 신분변동(월중 채용·퇴직) — 근속수당·가족수당은 방학 무급을 빼지 않은 근무 유급일수 " +
                         std::to_string(work_paid) + "일로 일할계산했습니다";
-        if (o.counted_paid_days_override) w += " (수기 확정한 산정 유급일수는 나머지 항목에만 적용됩니다)";
+        if (m.o.counted_paid_days_override) w += " (수기 확정한 산정 유급일수는 나머지 항목에만 적용됩니다)";
         warnings.push_back(std::move(w));
     }
+    return warnings;
+}
 
-    // 10-11. Lines.
-    const Rational ratio = money::nearest_rational(contract.part_time_ratio());
+// One line per allowance, in the fixed order; the month's total must be representable too.
+std::vector<LineItem> line_items(const Month& m, const std::map<std::string, Won>& amounts, const Rational& ratio,
+                                 std::int64_t denominator, std::int64_t numerator, std::int64_t work_paid) {
+    const bool work_days_lines = m.vacation_month && m.status_change;
     std::vector<LineItem> items;
     mpz_class total = 0;
     for (const auto& r : ALLOWANCES()) {
-        const Won base = amount_of(r.name);
+        const Won base = amount_of(amounts, r.name);
         const Rational line_ratio = r.part_time == PartTime::PROPORTIONAL ? ratio : Rational(1);
         const Rational applied = rat(base) * line_ratio;
         const bool work_line = r.name == "가족수당" || r.name == "근속수당";
         Basis basis = r.basis;
-        if (vacation_month) {
+        if (m.vacation_month) {
             if (r.name == "명절휴가비" || r.name == "정기상여금") basis = Basis::FULL;
-            if (work_line && !status_change) basis = Basis::FULL;
+            if (work_line && !m.status_change) basis = Basis::FULL;
         }
         const std::int64_t line_numerator = (work_line && work_days_lines) ? work_paid : numerator;
         Won amount = 0;
         std::optional<std::int64_t> paid_days;
         if (basis == Basis::FULL) {
-            amount = window ? to_won(applied) : 0;
+            amount = m.window ? to_won(applied) : 0;
         } else if (denominator > 0) {
             amount = to_won(applied * rat(line_numerator) / rat(denominator));
             paid_days = line_numerator;
@@ -186,12 +184,41 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
         total += big(amount);
         items.push_back(LineItem{r.name, base, line_ratio, applied, basis, amount, paid_days});
     }
-    money::to_int64(total);  // the month's total must be representable too
+    money::to_int64(total);
+    return items;
+}
 
-    return MonthlyResult{year,        month,        window,           denominator,
+}  // namespace
+
+MonthlyResult compute(const Contract& contract, int year, unsigned month,
+                      const std::map<std::string, Won>& amounts, const Options& o) {
+    refuse_unknown_names(amounts);
+    const Month m(contract, o, year, month);
+
+    std::vector<DayJudgement> days;
+    std::int64_t calendar_paid = 0;
+    for (Date d = m.first; d <= m.last; d = add_days(d, 1)) {
+        days.push_back(judge_day(d, m.window, m.rule));
+        calendar_paid += days.back().paid;
+    }
+
+    // The month's paid days (denominator) and the paid days counted (numerator).
+    const std::int64_t denominator = o.month_paid_days_override.value_or(contract.pattern().month_paid_days(year, month));
+    std::int64_t numerator = 0;
+    if (o.counted_paid_days_override)
+        numerator = *o.counted_paid_days_override;
+    else if (m.window)
+        numerator = calendar_paid + o.extra_paid_holidays;
+    const std::int64_t work_paid = work_paid_days(m);
+
+    std::vector<std::string> warnings = month_warnings(m, amounts, denominator, numerator, work_paid);
+    const Rational ratio = money::nearest_rational(contract.part_time_ratio());
+    std::vector<LineItem> items = line_items(m, amounts, ratio, denominator, numerator, work_paid);
+
+    return MonthlyResult{year,        month,        m.window,         denominator,
                          numerator,   work_paid,    ratio,            std::move(items),
                          std::move(days), calendar_paid, o.extra_paid_holidays,
-                         o.counted_paid_days_override.has_value(), vacation_month, std::move(warnings)};
+                         o.counted_paid_days_override.has_value(), m.vacation_month, std::move(warnings)};
 }
 
 }  // namespace kelvo::rules::monthly

@@ -1,6 +1,6 @@
 // The wage standard in memory: amounts with the dates from which they apply, job sets,
 // public holidays and lunar-holiday dates. Filled once at start from the standards files
-// (kelvo/app/standards_file); the rules read it and never do I/O themselves.
+// (kelvo/case/standards_file); the rules read it and never do I/O themselves.
 #pragma once
 
 #include <array>

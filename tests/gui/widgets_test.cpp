@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "kelvo/app/widgets.h"
+#include "kelvo/gui/widgets.h"
 
-using namespace kelvo::app::widgets;
+using namespace kelvo::gui::widgets;
 
 namespace {
 

@@ -12,9 +12,11 @@
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/rules/workdays.h"
 #include "kelvo/types.h"
+#include "tests/rules/support.h"
 
 namespace {
 
+using rules_test::q;
 using kelvo::Date;
 using kelvo::iso;
 using kelvo::Rational;
@@ -33,8 +35,6 @@ Contract contract(Date start, Date end, double hours = 8.0, const WorkPattern& p
                   std::optional<Date> extension = std::nullopt) {
     return Contract(start, end, hours, pattern, extension);
 }
-
-Rational q(const char* text) { return Rational(text); }
 
 // Which weeks were granted automatically and which are applied, in week order.
 std::vector<bool> granted(const daily::DailyResult& r) {

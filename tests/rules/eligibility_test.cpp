@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rules/support.h"
+
 namespace {
 
+using rules_test::show;
 using kelvo::Date;
 using kelvo::iso;
 using kelvo::ymd;
 using namespace kelvo::rules::eligibility;
 
-std::string show(std::optional<Date> d) { return d ? iso(*d) : "none"; }
 std::string show(const Verdict& v) { return (v.payable ? "payable" : "not payable") + std::string(" [") + v.reason + "]"; }
 
 const std::optional<Date> NONE = std::nullopt;

@@ -7,13 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rules/support.h"
+
 namespace {
 
+using rules_test::q;
 using kelvo::Rational;
 using namespace kelvo::rules::money;
 namespace money = kelvo::rules::money;
-
-Rational q(const char* text) { return Rational(text); }
 
 TEST(MoneyNearestRational, BestApproximationWithDenominatorUpTo10000) {
     struct Case {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rules/support.h"
+
 namespace {
 
+using rules_test::show;
 using kelvo::Date;
 using kelvo::iso;
 using kelvo::Won;
@@ -17,7 +20,6 @@ constexpr Institution SCHOOL = Institution::SCHOOL;
 constexpr Institution OFFICE = Institution::OFFICE;
 
 std::string show(std::optional<PayGrade> g) { return g ? std::string(text(*g)) : "none"; }
-std::string show(std::optional<Date> d) { return d ? iso(*d) : "none"; }
 
 TEST(TablesEnumerations, CarryTheirKoreanTexts) {
     EXPECT_EQ(text(SCHOOL), "학교");

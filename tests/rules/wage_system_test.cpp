@@ -6,25 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rules/support.h"
+
 namespace {
 
+using rules_test::error_of;
+using rules_test::mon_to_fri;
 using kelvo::Date;
 using kelvo::iso;
 using kelvo::ymd;
 using kelvo::rules::workdays::WorkPattern;
 using namespace kelvo::rules::wage_system;
-
-template <class F>
-std::string error_of(F&& f) {
-    try {
-        f();
-    } catch (const kelvo::ValidationError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
-
-WorkPattern mon_to_fri() { return WorkPattern({"월", "화", "수", "목", "금"}, "일"); }
 
 std::string show(WageSystem s) { return std::string(text(s)); }
 std::string show(std::optional<WageSystem> s) { return s ? show(*s) : "none"; }

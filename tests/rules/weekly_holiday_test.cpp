@@ -8,20 +8,18 @@
 
 #include "kelvo/rules/workdays.h"
 #include "kelvo/types.h"
+#include "tests/rules/support.h"
 
 namespace {
 
+using rules_test::mon_to_fri;
+using rules_test::weekdays_with;
 using kelvo::Date;
 using kelvo::iso;
 using kelvo::ymd;
 using kelvo::rules::weekly_holiday::Period;
 using kelvo::rules::weekly_holiday::WeeklyHolidayRule;
 using kelvo::rules::workdays::WorkPattern;
-
-WorkPattern weekdays_with(const std::string& holiday) {
-    return WorkPattern({"월", "화", "수", "목", "금"}, holiday);
-}
-WorkPattern mon_to_fri() { return weekdays_with("일"); }
 
 constexpr Date SCHOOL_YEAR_START = ymd(2026, 3, 2);
 constexpr Date SCHOOL_YEAR_END = ymd(2026, 12, 31);

@@ -8,26 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rules/support.h"
+
 namespace {
 
+using rules_test::error_of;
+using rules_test::mon_to_fri;
 using kelvo::add_days;
 using kelvo::Date;
 using kelvo::iso;
 using kelvo::ymd;
 using namespace kelvo::rules::workdays;
 using Letters = std::set<std::string>;
-
-template <class F>
-std::string error_of(F&& f) {
-    try {
-        f();
-    } catch (const kelvo::ValidationError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
-
-WorkPattern mon_to_fri() { return WorkPattern({"월", "화", "수", "목", "금"}, "일"); }
 
 // ---- weekdays ---------------------------------------------------------------
 

@@ -1,0 +1,141 @@
+#include "kelvo/case/calc.h"
+
+#include <algorithm>
+#include <set>
+
+#include "kelvo/rules/eligibility.h"
+#include "kelvo/rules/holidays.h"
+#include "kelvo/rules/money.h"
+#include "kelvo/text.h"
+
+namespace kelvo::calc {
+
+using rules::wage_system::WageSystem;
+
+namespace {
+
+std::string join_years(const std::set<int>& years) {
+    std::vector<std::string> parts;
+    for (int y : years) parts.push_back(std::to_string(y));
+    return text::join(parts, ", ");
+}
+
+std::string pay_month_notice(const cases::model::CaseData& c, int year, unsigned month, const std::string& bonus,
+                             const rules::eligibility::Verdict& verdict) {
+    const bool requested = bonus == "정기상여금" ? c.regular_bonus_eligible : c.holiday_bonus_eligible;
+    std::string judgement = "자동판정: 미지급";
+    if (requested && verdict.payable)
+        judgement = "자동판정: 지급";
+    else if (requested && !verdict.reason.empty())
+        judgement = "자동판정: 미지급 (" + verdict.reason + ")";
+    return year_month_text(year, month) + " " + bonus +
+           " 지급월입니다 — 지급 대상 여부를 확인하세요. 현재 입력: " +
+           (requested ? "대상으로 체크됨" : "대상 아님으로 입력됨") + "; " + judgement;
+}
+
+}  // namespace
+
+Won CaseResult::total() const {
+    mpz_class sum = big(daily ? daily->gross_pay() : 0);
+    for (const auto& m : monthly_results) sum += big(m.total());
+    return rules::money::to_int64(sum);
+}
+
+std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
+    std::vector<std::pair<int, unsigned>> out;
+    std::set<std::pair<int, unsigned>> seen;  // a contract may span thousands of years
+    for (const auto& s : segments) {
+        if (s.system != WageSystem::MONTHLY) continue;
+        int y = year_of(s.start);
+        unsigned m = month_of(s.start);
+        const std::pair<int, unsigned> last{year_of(s.end), month_of(s.end)};
+        while (std::pair<int, unsigned>{y, m} <= last) {
+            if (seen.emplace(y, m).second) out.emplace_back(y, m);
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+    }
+    return out;
+}
+
+CaseResult run(const cases::model::CaseData& c) {
+    CaseResult result;
+    result.problems = c.problems();
+    if (!result.problems.empty()) return result;
+
+    const auto contract = c.contract();
+    result.segments = contract.segments();
+    std::vector<std::string> warnings;
+
+    const auto excluded = [&] {
+        auto e = c.excluded_cleaning_days();
+        std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return e;
+    }();
+    if (!excluded.empty()) {
+        std::vector<std::string> parts;
+        for (const auto& [day, reason] : excluded) parts.push_back(iso(day) + "(" + reason + ")");
+        warnings.push_back("청소일 입력에서 자동 제외: " + text::join(parts, ", "));
+    }
+
+    if (contract.switches_system()) warnings.emplace_back(rules::wage_system::SWITCH_NOTICE);
+
+    std::set<int> unsupported{year_of(contract.start()), year_of(contract.end())};
+    for (int y : rules::holidays::SUPPORTED_YEARS()) unsupported.erase(y);
+    if (!unsupported.empty())
+        warnings.push_back(join_years(unsupported) + "년 공휴일 자료가 없습니다 — 이 앱은 " +
+                           join_years(rules::holidays::SUPPORTED_YEARS()) +
+                           "년만 지원합니다. 해당 연도의 공휴일이 유급일수에 반영되지 않으니 확인하세요");
+
+    const auto vacations = c.vacation_periods();
+    const auto cleaning = c.cleaning_days();
+    auto has = [&](WageSystem s) {
+        return std::any_of(result.segments.begin(), result.segments.end(), [&](const auto& g) { return g.system == s; });
+    };
+
+    const auto overrides = c.week_overrides();
+    if (has(WageSystem::HOURLY)) {
+        rules::daily::Options o;
+        o.attendance = c.attendance();
+        o.holiday_basis = c.holiday_basis();
+        o.week_overrides = {overrides.begin(), overrides.end()};
+        o.vacation_periods = vacations;
+        o.cleaning_days = cleaning;
+        result.daily = rules::daily::compute(contract, c.institution_enum(), o);
+        warnings.insert(warnings.end(), result.daily->warnings.begin(), result.daily->warnings.end());
+    } else if (!overrides.empty()) {
+        warnings.emplace_back("주휴 발생·미발생 확정 주차를 입력했지만 이 계약에는 일급제 구간이 없어 반영되지 않았습니다");
+    }
+
+    if (has(WageSystem::MONTHLY)) {
+        const auto extra = c.monthly_extra_paid_holidays();
+        const auto month_paid = c.monthly_paid_days_changes();
+        const auto counted = c.monthly_counted_paid_days_changes();
+        for (const auto& [year, month] : monthly_year_months(result.segments)) {
+            const auto amounts = c.monthly_amounts(year, month);
+            rules::monthly::Options o;
+            o.extra_paid_holidays = cases::model::lookup(extra, year, month).value_or(0);
+            o.month_paid_days_override = cases::model::lookup(month_paid, year, month);
+            o.counted_paid_days_override = cases::model::lookup(counted, year, month);
+            o.vacation_periods = vacations;
+            o.cleaning_days = cleaning;
+            auto r = rules::monthly::compute(contract, year, month, {amounts.begin(), amounts.end()}, o);
+            warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
+            result.monthly_results.push_back(std::move(r));
+            for (const auto& [bonus, verdict] : c.bonus_eligibility(year, month)) {
+                auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(year, month)
+                                                     : rules::eligibility::holiday_bonus_pay_day(year, month);
+                if (pay_day) warnings.push_back(pay_month_notice(c, year, month, bonus, verdict));
+            }
+        }
+    }
+
+    for (const auto& w : warnings)
+        if (std::find(result.warnings.begin(), result.warnings.end(), w) == result.warnings.end())
+            result.warnings.push_back(w);
+    return result;
+}
+
+}  // namespace kelvo::calc

@@ -1,0 +1,33 @@
+// The one calculation entry point: a case in, every number and notice out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kelvo/case/model.h"
+#include "kelvo/rules/daily.h"
+#include "kelvo/rules/monthly.h"
+#include "kelvo/rules/wage_system.h"
+
+namespace kelvo::calc {
+
+struct CaseResult {
+    std::vector<rules::wage_system::Segment> segments;
+    std::optional<rules::daily::DailyResult> daily;
+    std::vector<rules::monthly::MonthlyResult> monthly_results;
+    std::vector<std::string> problems;
+    std::vector<std::string> warnings;
+
+    bool ok() const { return problems.empty(); }
+    Won total() const;
+    bool operator==(const CaseResult&) const = default;
+};
+
+CaseResult run(const cases::model::CaseData& c);
+
+// Every calendar month touched by a monthly-salary stretch, in date order, once each.
+std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments);
+
+}  // namespace kelvo::calc

@@ -1,0 +1,40 @@
+// The employment contract and pledge: the office's contract form filled with one case.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <libxml/tree.h>
+
+#include "kelvo/case/model.h"
+
+namespace kelvo::exports::contract {
+
+inline constexpr std::string_view TEMPLATE_NAME = "04-01-06 근로계약서 및 서약서(취업규칙).hwpx";
+
+// templates/TEMPLATE_NAME in the program's data folder, resolved on first use.
+const std::filesystem::path& default_template();
+
+// Writes the filled contract to `path` (parent folders created, an existing file
+// replaced atomically) and returns it. Clause 4 states the pay that the calculation of
+// the case gives (none while the case has input problems). Every content check happens before anything is
+// written: MissingFileError for a missing template, InvalidContentError for a template
+// that lacks an expected part.
+std::filesystem::path write(const cases::model::CaseData& c, const std::filesystem::path& path,
+                            const std::optional<std::filesystem::path>& template_path = std::nullopt);
+
+namespace detail {
+
+// The new section bytes for the template's section bytes.
+std::string build_section(std::string_view xml, const cases::model::CaseData& c);
+void trim_after_general_pledge(xmlNodePtr root);
+void fill_first_table(xmlNodePtr root, const cases::model::CaseData& c);
+std::string contract_period(const cases::model::CaseData& c, bool preview);
+std::string age(const cases::model::CaseData& c);
+std::string preview_text(const cases::model::CaseData& c);
+
+}  // namespace detail
+
+}  // namespace kelvo::exports::contract

@@ -1,0 +1,94 @@
+#include "kelvo/export/contract_pay.h"
+
+#include <utility>
+
+#include "kelvo/format.h"
+
+namespace kelvo::exports::contract {
+
+namespace {
+
+using format::short_number;
+using format::won;
+using rules::wage_system::WageSystem;
+
+std::string dotted(Date d) {
+    return std::to_string(year_of(d)) + ". " + std::to_string(month_of(d)) + ". " + std::to_string(day_of(d)) + ".";
+}
+
+std::string span(Date from, Date to) {
+    return from == to ? dotted(from) : dotted(from) + "부터 " + dotted(to) + "까지";
+}
+
+std::string amount(const std::string& name, const Rational& monthly) { return name + " " + won(monthly) + "원"; }
+
+// Bonuses are paid in their pay months only; the other items every month.
+bool is_bonus(const std::string& name) { return name == "정기상여금" || name == "명절휴가비"; }
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+std::string daily_line(Date from, Date to, Won hourly, const std::string& hours, Won daily) {
+    return "- 일급제(" + span(from, to) + "): 시간급 " + won(hourly) + "원, 1일 " + hours + "시간, 일급 " + won(daily) + "원";
+}
+
+void daily_lines(const calc::CaseResult& r, std::vector<std::string>& lines) {
+    const rules::daily::DailyResult& d = *r.daily;
+    const std::string hours = short_number(d.daily_hours);
+    for (const auto& p : d.rate_periods) lines.push_back(daily_line(p.start, p.end, p.hourly_wage, hours, p.daily_pay));
+    if (!d.rate_periods.empty()) return;
+    for (const auto& s : r.segments)
+        if (s.system == WageSystem::HOURLY) lines.push_back(daily_line(s.start, s.end, d.hourly_wage, hours, d.daily_pay));
+}
+
+void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, std::vector<std::string>& lines) {
+    // Months in a row with the same amounts share one line.
+    struct Run {
+        Date from, to;
+        std::vector<std::string> items;
+    };
+    std::vector<Run> runs;
+    std::vector<std::string> bonuses;
+    for (const auto& m : months) {
+        const Date first = m.window ? m.window->first : Date{std::chrono::year{m.year} / m.month / 1};
+        const Date last = m.window ? m.window->second
+                                   : Date{std::chrono::year_month_day_last{std::chrono::year{m.year} /
+                                                                           std::chrono::month{m.month} / std::chrono::last}};
+        std::vector<std::string> items;
+        for (const auto& item : m.items) {
+            if (item.applied_monthly <= 0) continue;
+            if (is_bonus(item.name))
+                bonuses.push_back(amount(item.name, item.applied_monthly) + "(" + std::to_string(m.year) + "년 " +
+                                  std::to_string(m.month) + "월)");
+            else
+                items.push_back(amount(item.name, item.applied_monthly));
+        }
+        if (!runs.empty() && runs.back().items == items)
+            runs.back().to = last;
+        else
+            runs.push_back({first, last, std::move(items)});
+    }
+    for (const auto& r : runs)
+        lines.push_back("- 월급제(" + span(r.from, r.to) + ") 월 지급액: " + (r.items.empty() ? "없음" : joined(r.items)));
+    if (!bonuses.empty()) lines.push_back("- 상여금: " + joined(bonuses));
+}
+
+}  // namespace
+
+std::vector<std::string> pay_lines(const calc::CaseResult& result) {
+    std::vector<std::string> lines;
+    if (!result.ok()) return lines;
+    if (result.daily) daily_lines(result, lines);
+    // A contract that switches says from when the monthly salary applies, between the two.
+    if (result.segments.size() > 1)
+        for (const auto& s : result.segments)
+            if (s.system == WageSystem::MONTHLY)
+                lines.push_back("- " + dotted(s.start) + "부터 계약 연장에 따라 월급제를 적용한다.");
+    monthly_lines(result.monthly_results, lines);
+    return lines;
+}
+
+}  // namespace kelvo::exports::contract

@@ -1,0 +1,211 @@
+#include "kelvo/export/workbook_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include <zip.h>
+
+#include "kelvo/atomic_file.h"
+#include "kelvo/export/workbook_sheet.h"
+#include "kelvo/paths.h"
+
+namespace kelvo::exports::workbook::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* WORKBOOK_PART = "xl/workbook.xml";
+constexpr const char* STYLES_PART = "xl/styles.xml";
+
+[[noreturn]] void fail(const fs::path& target, const std::string& why) {
+    throw std::runtime_error("엑셀 파일을 저장할 수 없습니다: " + path_text(target) + " (" + why + ")");
+}
+
+fs::path temporary_beside(const fs::path& target) {
+    std::random_device rd;
+    std::uniform_int_distribution<unsigned> dist(0, 0xFFFF);
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%04x%04x%04x", dist(rd), dist(rd), dist(rd));
+    fs::path name = ".";
+    name += target.filename();
+    name += std::string(".") + buf + ".tmp";
+    return target.parent_path() / name;
+}
+
+// Removes the temporary file whatever way the save ends.
+struct Cleanup {
+    fs::path path;
+    ~Cleanup() {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+};
+
+// libxlsxwriter opens one zlib stream per part, a quarter megabyte each. With glibc's
+// initial heap settings that memory goes back to the system after every part and is
+// faulted in again for the next, which took two thirds of the time of a twelve-month
+// workbook. Freeing one large block lets glibc raise its trim threshold, as it does by
+// itself in any process that has once handled a large buffer.
+void settle_heap() {
+#if defined(__GLIBC__)
+    static const bool settled = [] {
+        void* volatile block = std::malloc(1 << 20);
+        std::free(block);
+        return true;
+    }();
+    (void)settled;
+#endif
+}
+
+// libzip's failure in our words (its own texts are English).
+std::string zip_reason(zip_error_t* e) {
+    if (zip_error_system_type(e) == ZIP_ET_SYS)
+        return reason_text(std::error_code(zip_error_code_system(e), std::generic_category()));
+    return "압축 파일 처리 오류 " + std::to_string(zip_error_code_zip(e));
+}
+
+std::string zip_message(zip_t* za) { return zip_reason(zip_get_error(za)); }
+
+// Reads one part of the open archive.
+std::string read_part(zip_t* za, zip_uint64_t index, zip_stat_t& st, const fs::path& target) {
+    if (zip_stat_index(za, index, 0, &st) != 0) fail(target, zip_message(za));
+    std::string data(static_cast<std::size_t>(st.size), '\0');
+    zip_file_t* part = zip_fopen_index(za, index, 0);
+    if (!part) fail(target, zip_message(za));
+    const zip_int64_t got = zip_fread(part, data.data(), st.size);
+    zip_fclose(part);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) fail(target, zip_message(za));
+    return data;
+}
+
+// Rewrites the workbook and styles parts inside the archive at `file`; libzip copies
+// every other entry with its compressed bytes and replaces the file through its own
+// temporary file beside it.
+void finish_parts(const fs::path& file, const fs::path& target) {
+    int code = 0;
+    zip_t* za = zip_open(path_text(file).c_str(), 0, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        std::string why = zip_reason(&e);
+        zip_error_fini(&e);
+        fail(target, why);
+    }
+    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
+
+    struct Edit {
+        std::string name;
+        std::string (*apply)(std::string_view);
+        std::string result;  // must outlive zip_close, which reads it
+    };
+    std::vector<Edit> edits = {{WORKBOOK_PART, with_calc_properties, {}}, {STYLES_PART, with_hangul_charset, {}}};
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name && std::string_view(name).starts_with("xl/worksheets/sheet")) edits.push_back({name, with_fit_pages, {}});
+    }
+    for (Edit& edit : edits) {
+        const zip_int64_t index = zip_name_locate(za, edit.name.c_str(), 0);
+        if (index < 0) fail(target, zip_message(za));
+        const auto i = static_cast<zip_uint64_t>(index);
+        zip_stat_t st;
+        edit.result = edit.apply(read_part(za, i, st, target));
+        zip_source_t* src = zip_source_buffer(za, edit.result.data(), edit.result.size(), 0);
+        if (!src) fail(target, zip_message(za));
+        if (zip_file_replace(za, i, src, ZIP_FL_ENC_UTF_8) != 0) {
+            zip_source_free(src);
+            fail(target, zip_message(za));
+        }
+        // The same time stamp and method as the parts beside it.
+        zip_file_set_mtime(za, i, st.mtime, 0);
+        zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 0);
+    }
+    if (zip_close(za) != 0) fail(target, zip_message(za));
+    guard.release();
+}
+
+}  // namespace
+
+std::string with_calc_properties(std::string_view workbook_xml) {
+    std::string xml(workbook_xml);
+    const std::size_t start = xml.find("<calcPr");
+    const std::size_t close = start == std::string::npos ? start : xml.find('>', start);
+    if (close == std::string::npos) throw std::runtime_error("엑셀 통합 문서에 계산 설정(calcPr)이 없습니다");
+    const bool empty_element = xml[close - 1] == '/';
+    std::string attributes = xml.substr(start + 7, close - (empty_element ? 1 : 0) - (start + 7));
+    static const std::regex ours(R"(\s+(fullCalcOnLoad|forceFullCalc|calcMode)\s*=\s*("[^"]*"|'[^']*'))");
+    attributes = std::regex_replace(attributes, ours, "");
+    while (!attributes.empty() && (attributes.back() == ' ' || attributes.back() == '\t' || attributes.back() == '\n'))
+        attributes.pop_back();
+    const std::string element =
+        "<calcPr" + attributes + R"( calcMode="auto" fullCalcOnLoad="1" forceFullCalc="1")" + (empty_element ? "/>" : ">");
+    xml.replace(start, close + 1 - start, element);
+    return xml;
+}
+
+std::string with_fit_pages(std::string_view sheet_xml) {
+    std::string xml(sheet_xml);
+    const std::size_t start = xml.find("<pageSetup ");
+    if (start == std::string::npos || xml.find(R"(fitToPage="1")") == std::string::npos) return xml;
+    const std::size_t close = xml.find('>', start);
+    if (close == std::string::npos) return xml;
+    const std::size_t end = xml[close - 1] == '/' ? close - 1 : close;
+    std::string added;
+    const std::string_view element(xml.data() + start, end - start);
+    for (const char* attribute : {"fitToWidth", "fitToHeight"})
+        if (element.find(std::string(" ") + attribute + "=") == std::string_view::npos)
+            added += std::string(" ") + attribute + R"(="1")";
+    xml.insert(end, added);
+    return xml;
+}
+
+std::string with_hangul_charset(std::string_view styles_xml) {
+    static const std::regex korean_font(R"((<name val="돋움"/><family val="\d+"/>)(?!<charset))");
+    return std::regex_replace(std::string(styles_xml), korean_font, R"($1<charset val="129"/>)");
+}
+
+void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build) {
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) fail(target, reason_text(ec));
+    }
+    const Cleanup temporary{temporary_beside(target)};
+    // libxlsxwriter tells of a file it cannot create on the standard error, in English:
+    // create it first, so that a folder without room or rights is told in our words.
+    {
+        errno = 0;
+        std::ofstream probe(temporary.path, std::ios::binary);
+        if (!probe) fail(target, reason_text(std::error_code(errno ? errno : EACCES, std::generic_category())));
+    }
+    settle_heap();
+
+    lxw_workbook* wb = workbook_new(path_text(temporary.path).c_str());
+    if (!wb) fail(target, "메모리가 부족합니다");
+    try {
+        build(wb);
+    } catch (...) {
+        lxw_workbook_free(wb);
+        throw;
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) fail(target, reason(err));
+
+    finish_parts(temporary.path, target);
+    try {
+        write_file_atomically(target, read_file(temporary.path));
+    } catch (const fs::filesystem_error& e) {
+        fail(target, reason_text(e.code()));
+    }
+}
+
+}  // namespace kelvo::exports::workbook::detail

@@ -1,0 +1,197 @@
+#include "kelvo/export/worklog.h"
+
+#include <system_error>
+
+#include "kelvo/format.h"
+#include "kelvo/atomic_file.h"
+#include "kelvo/data_dir.h"
+#include "kelvo/export/errors.h"
+#include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/package.h"
+#include "kelvo/export/sheet_xml.h"
+#include "kelvo/export/worksheet.h"
+#include "kelvo/text.h"
+#include "kelvo/paths.h"
+
+namespace kelvo::exports::worklog {
+
+namespace fs = std::filesystem;
+namespace sx = sheet_xml;
+using namespace std::chrono;
+
+namespace {
+
+constexpr const char* FONT = "맑은 고딕";
+constexpr int HANGUL = 129;
+constexpr const char* DAY_FILL = "FFE7D8";
+constexpr const char* WEEKDAYS[] = {"월", "화", "수", "목", "금"};
+constexpr const char* BLOCK_LABELS[] = {"일자", "출근자", "확인자"};
+constexpr std::uint32_t LAST_COL = 6;  // F
+constexpr int NUMBER_FORMAT_0 = 1;     // built-in "0"
+constexpr int A4 = 9;
+// Display cells (a Korean syllable counts two) that one line across A to F holds.
+constexpr std::size_t LINE_CELLS = 80;
+
+sx::Look look(double size, std::string horizontal, bool bold = false, bool box = false) {
+    return {.font = FONT, .size = size, .bold = bold, .charset = HANGUL, .horizontal = std::move(horizontal), .box = box};
+}
+
+void put_text(sx::Workbook& book, xmlNodePtr ws, std::uint32_t row, std::uint32_t col, std::string_view text,
+              const sx::Look& l) {
+    xmlNodePtr c = sx::cell(ws, row, col);
+    sx::set_text(c, text);
+    book.format(c, l);
+}
+
+void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const cases::model::CaseData& c,
+                       Date start, Date end, xmlNodePtr sample) {
+    xmlNodePtr ws = book.sheet(sheet);
+    sx::clear(ws);
+    // Columns A to F keep the sample's widths: the sheet is the sample or a copy of it.
+    const auto weeks = detail::weekday_weeks(year, month, start, end);
+    const auto footer = static_cast<std::uint32_t>(5 + 3 * weeks.size() + 1);
+    // Left-over formatting below the blocks (the sample's, or a longer first month's)
+    // would draw empty boxes around the footer: those rows start plain.
+    sx::unformat_rows_from(ws, footer - 1, LAST_COL);
+
+    sx::merge(ws, "A1:F1");
+    put_text(book, ws, 1, 1, std::to_string(year) + "년 " + std::to_string(month) + "월 근무상황부", look(15, "center", true));
+    sx::set_row_height(ws, 1, sx::row_height(sample, 1));
+
+    sx::merge(ws, "A2:C2");
+    put_text(book, ws, 2, 1, "근무시간: " + text::trim(c.begin_time) + " ~ " + text::trim(c.end_time) + "     (휴게포함)",
+             look(11, "left"));
+    put_text(book, ws, 2, 5, "성명:", look(11, "right"));
+    put_text(book, ws, 2, 6, c.name, look(11, "center"));
+
+    // The whole width: the longest job names of the standard with the contract period
+    // need more than A to C. A longer typed name wraps onto a taller row.
+    sx::merge(ws, "A3:F3");
+    const std::string period =
+        "직종: " + c.job_type + "    계약기간: " + hwpx_common::date_ko(c.start) + " ~ " + hwpx_common::date_ko(c.end);
+    sx::Look period_look = look(11, "left");
+    period_look.wrap = true;
+    put_text(book, ws, 3, 1, period, period_look);
+    if (const std::size_t lines = (format::width(period) + LINE_CELLS - 1) / LINE_CELLS; lines > 1)
+        sx::set_row_height(ws, 3, 5.25 + 16.5 * static_cast<double>(lines));
+
+    const sx::Look boxed = look(11, "center", false, true);
+    sx::Look corner = boxed;
+    corner.horizontal.clear();  // no value: its alignment is the sample's
+    book.format(sx::cell(ws, 4, 1), corner);
+    for (std::uint32_t d = 0; d < 5; ++d) put_text(book, ws, 4, 2 + d, WEEKDAYS[d], look(11, "center", true, true));
+
+    const std::optional<double> heights[] = {sx::row_height(sample, 5), sx::row_height(sample, 6).value_or(43.5),
+                                             sx::row_height(sample, 7).value_or(43.5)};
+    sx::Look day = boxed, empty_day = boxed;
+    day.fill = DAY_FILL;
+    day.number_format = NUMBER_FORMAT_0;
+    // An emptied day may stand where the first month had a date: a peach cell without one
+    // would read as a missing date.
+    empty_day.fill = "";
+    empty_day.number_format = 0;  // General
+    for (std::size_t w = 0; w < weeks.size(); ++w)
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            const auto row = static_cast<std::uint32_t>(5 + 3 * w + k);
+            sx::set_row_height(ws, row, heights[k]);
+            put_text(book, ws, row, 1, BLOCK_LABELS[k], boxed);
+            for (std::uint32_t d = 0; d < 5; ++d) {
+                xmlNodePtr cell = sx::cell(ws, row, 2 + d);
+                if (k == 0 && weeks[w][d]) {
+                    sx::set_number(cell, weeks[w][d]);
+                    book.format(cell, day);
+                } else {
+                    book.format(cell, k == 0 ? empty_day : boxed);
+                }
+            }
+        }
+
+    sx::merge(ws, "A" + std::to_string(footer) + ":F" + std::to_string(footer));
+    put_text(book, ws, footer, 1, "담당자: ____________  (서명)", look(11, "right"));
+
+    sx::hide_grid_lines(ws);
+    sx::fit_to_one_page(ws, A4, "portrait");
+    book.set_print_area(sheet, "$A$1:$F$" + std::to_string(footer));
+}
+
+}  // namespace
+
+namespace detail {
+
+std::vector<std::pair<int, unsigned>> months(Date start, Date end) {
+    std::vector<std::pair<int, unsigned>> out;
+    for (year_month m = start.year() / start.month(); m <= end.year() / end.month(); m += std::chrono::months{1})
+        out.emplace_back(static_cast<int>(m.year()), static_cast<unsigned>(m.month()));
+    return out;
+}
+
+std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end) {
+    const year_month ym = std::chrono::year{year} / std::chrono::month{month};
+    const sys_days first{ym / 1}, last{ym / std::chrono::last};
+    std::vector<Week> out;
+    for (sys_days monday = first - (weekday{first} - Monday); monday <= last; monday += std::chrono::weeks{1}) {
+        Week week{};
+        bool kept = false;
+        for (unsigned d = 0; d < 5; ++d) {
+            const sys_days day = monday + std::chrono::days{d};
+            if (day < first || day > last || day < sys_days{start} || day > sys_days{end}) continue;
+            week[d] = static_cast<unsigned>(year_month_day{day}.day());
+            kept = true;
+        }
+        if (kept) out.push_back(week);
+    }
+    return out;
+}
+
+}  // namespace detail
+
+fs::path default_template() {
+    return templates_dir() / utf8_path(TEMPLATE_NAME);
+}
+
+fs::path write(const cases::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+    const auto start = cases::model::labeled_date(c.start, "계약시작일");
+    const auto end = cases::model::labeled_date(c.end, "계약종료일");
+    if (!start) throw ValidationError("계약시작일을 입력하세요");
+    if (!end) throw ValidationError("계약종료일을 입력하세요");
+    if (sys_days{*end} < sys_days{*start}) throw ValidationError("계약종료일이 계약시작일보다 앞입니다");
+    if (text::trim(c.name).empty()) throw ValidationError("성명을 입력하세요");
+
+    const fs::path tpl = template_path.value_or(default_template());
+    std::error_code ec;
+    if (!fs::is_regular_file(tpl, ec)) throw MissingFileError("근무상황부 양식을 찾을 수 없습니다: " + path_text(tpl));
+
+    // The reference keeps the sample sheet as the template has it; `book` is rewritten.
+    const std::string label = "근무상황부 양식 " + path_text(tpl);
+    const package::Package pkg = package::from_bytes(kelvo::read_file(tpl), label);
+    sx::Workbook reference(pkg, label), book(pkg, label);
+    xmlNodePtr sample = reference.sheet(reference.active());
+
+    const auto months = detail::months(*start, *end);
+    const std::size_t first = book.active();
+    std::vector<std::size_t> order;  // the months first, then the form's other sheets
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const auto [year, month] = months[i];
+        const std::string name = cases::model::month_text(year, month);
+        std::size_t sheet = first;
+        if (i == 0)
+            book.rename(first, name);
+        else
+            sheet = book.copy(first, name);  // the first month's sheet as it now stands
+        write_month_sheet(book, sheet, year, month, c, *start, *end, sample);
+        if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
+        order.push_back(sheet);
+    }
+    // Printed as a whole, the log starts with its first month; the instructions follow.
+    std::vector<bool> is_month(book.size());
+    for (std::size_t i : order) is_month[i] = true;
+    for (std::size_t i = 0; i < book.size(); ++i)
+        if (!is_month[i]) order.push_back(i);
+    book.reorder(order);
+
+    if (path.has_parent_path()) kelvo::create_folders(path.parent_path());
+    package::write(path, book.save());
+    return path;
+}
+
+}  // namespace kelvo::exports::worklog

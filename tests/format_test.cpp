@@ -1,0 +1,85 @@
+#include "kelvo/format.h"
+
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kelvo::Rational;
+using kelvo::Won;
+namespace format = kelvo::format;
+using format::Align;
+
+std::string sp(std::size_t n) { return std::string(n, ' '); }
+
+TEST(FormatWon, TruncatesTowardZeroAndGroupsDigits) {
+    EXPECT_EQ(format::won(Won{2144500}), "2,144,500");
+    EXPECT_EQ(format::won(Won{0}), "0");
+    EXPECT_EQ(format::won(Won{1234567}), "1,234,567");
+    EXPECT_EQ(format::won(Won{999}), "999");
+    EXPECT_EQ(format::won(Won{1000}), "1,000");
+    EXPECT_EQ(format::won(Won{-1234567}), "-1,234,567");
+    EXPECT_EQ(format::won(Won{-100}), "-100");
+    EXPECT_EQ(format::won(std::numeric_limits<Won>::min()), "-9,223,372,036,854,775,808");
+
+    EXPECT_EQ(format::won(-1234.5), "-1,234");
+    EXPECT_EQ(format::won(1234.99), "1,234");
+    EXPECT_EQ(format::won(-0.5), "0");
+
+    EXPECT_EQ(format::won(Rational(3216751, 2)), "1,608,375");  // 1,608,375.5
+    EXPECT_EQ(format::won(Rational(-2469, 2)), "-1,234");
+    EXPECT_EQ(format::won(Rational(-1, 3)), "0");
+    EXPECT_EQ(format::won(Rational("123456789012345678901234567")), "123,456,789,012,345,678,901,234,567");
+}
+
+TEST(FormatWidth, WideAndFullwidthTakeTwoCellsEverythingElseOne) {
+    struct Case {
+        const char* text;
+        std::size_t cells;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc 123", 7},
+        {"유급 · 소정근로일", 17},
+        {"■·○×※─", 6},  // ambiguous width: one cell each
+        {"항목", 4},
+        {"ＡＢ", 4},  // fullwidth forms
+        {"15일, 16일", 10},
+    };
+    for (const auto& k : cases) EXPECT_EQ(format::width(k.text), k.cells) << k.text;
+}
+
+TEST(FormatPad, PadsByDisplayCellsAndNeverCuts) {
+    EXPECT_EQ(format::pad("항목", 16), "항목" + sp(12));
+    EXPECT_EQ(format::pad("기준월액", 13, Align::RIGHT), sp(5) + "기준월액");
+    EXPECT_EQ(format::pad("2,144,500", 13, Align::RIGHT), sp(4) + "2,144,500");
+    EXPECT_EQ(format::pad("", 3), sp(3));
+    EXPECT_EQ(format::pad("■ ×", 5), "■ ×" + sp(2));
+    EXPECT_EQ(format::pad("일할계산", 8), "일할계산");
+    EXPECT_EQ(format::pad("일할계산 15일", 10), "일할계산 15일");
+    EXPECT_EQ(format::pad("일할계산 15일", 10, Align::RIGHT), "일할계산 15일");
+}
+
+TEST(FormatShortNumber, SixSignificantDigitsWithoutTrailingZeros) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {40.0, "40"},   {22.5, "22.5"},     {0.6, "0.6"},       {1.0 / 3.0, "0.333333"}, {2.0 / 3.0, "0.666667"},
+        {0.0, "0"},     {0.0001, "0.0001"}, {1e-5, "1e-05"},    {999999.0, "999999"},    {1e6, "1e+06"},
+        {10.2, "10.2"}, {19.5, "19.5"},     {1234567.0, "1.23457e+06"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(format::short_number(k.value), k.text) << k.value;
+
+    EXPECT_EQ(format::short_number(Rational(1, 3)), "0.333333");
+    EXPECT_EQ(format::short_number(Rational(51, 5)), "10.2");
+    EXPECT_EQ(format::short_number(Rational(479999, 200000)), "2.4");  // the nearest double, not a truncated one
+    EXPECT_EQ(format::short_number(Rational(17)), "17");
+    EXPECT_EQ(format::short_number(Rational(3, 5)), "0.6");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The layers include only downward: base (kelvo/*) < rules < case < export < gui, and
+# nothing below the window includes a Qt header. Prints each include that reaches up.
+set -uo pipefail
+cd "$1" || exit 2
+status=0
+upward() {
+    local what="$1" pattern="$2"
+    shift 2
+    local hits
+    hits=$(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)" "$@" 2>/dev/null)
+    if [ -n "$hits" ]; then
+        echo "$what:"
+        echo "$hits"
+        status=1
+    fi
+}
+base=(kelvo/*.h kelvo/*.cpp)
+upward "base includes a layer" "kelvo/(rules|case|export|gui)/" "${base[@]}"
+upward "rules include a layer above" "kelvo/(case|export|gui)/" kelvo/rules/*
+upward "case includes a layer above" "kelvo/(export|gui)/" kelvo/case/*
+upward "export includes the window" "kelvo/gui/" kelvo/export/*
+upward "the tool includes the window" "kelvo/gui/" kelvo_cli.cpp
+upward "Qt below the window" "Q[A-Za-z]+|QtWidgets/|QtCore/|QtGui/" "${base[@]}" kelvo/rules/* kelvo/case/* kelvo/export/* kelvo_cli.cpp
+[ $status -eq 0 ] && echo "layers include only downward"
+exit $status
