@@ -17,7 +17,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --parallel 2
 	$(MAKE) test-sanitized
 	@if bash scripts/windows/build-deps --print >/dev/null 2>&1; then \
-		$(MAKE) test-windows; \
+		KELVO_WINDOWS_WINDOW_REQUIRED=OFF $(MAKE) test-windows; \
 	else \
 		echo "test-windows: skipped: the Windows dependency prefix is not built (make windows builds it once, about an hour)"; \
 	fi
