@@ -21,13 +21,14 @@
 #include "kelvo/export/hr_pack.h"
 #include "kelvo/export/workbook.h"
 #include "kelvo/export/worklog.h"
+#include "kelvo/paths.h"
 #include "tests/test_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo_test::u8path;
-using kelvo_test::u8text;
+using kelvo::utf8_path;
+using kelvo::path_text;
 using kelvo::cases::model::CaseData;
 namespace ex = kelvo::exports;
 
@@ -67,7 +68,7 @@ void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p,
 
 std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(u8text(e.path().filename()));
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(path_text(e.path().filename()));
     return out;
 }
 
@@ -102,7 +103,7 @@ protected:
         const CaseData c = example();
         EXPECT_ANY_THROW(w.write(c, target));
         std::set<std::string> expected = others;
-        expected.insert(u8text(target.filename()));
+        expected.insert(path_text(target.filename()));
         EXPECT_EQ(names(target.parent_path()), expected);
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(kelvo::read_file(target), OLD);
@@ -112,7 +113,7 @@ protected:
 
 TEST_F(FaultInjection, WriteStoppedHalfWay) {
     for (const Writer& w : writers()) {
-        const fs::path target = dir / u8path(w.file);
+        const fs::path target = dir / utf8_path(w.file);
         write_bytes(target, OLD);
         // Half of what the writer would write: find the size with a first, good write.
         w.write(example(), dir / "size-probe");
@@ -127,30 +128,30 @@ TEST_F(FaultInjection, WriteStoppedHalfWay) {
 
 TEST_F(FaultInjection, TargetIsAFolder) {
     for (const Writer& w : writers()) {
-        const fs::path target = dir / u8path(w.file);
+        const fs::path target = dir / utf8_path(w.file);
         fs::create_directory(target);
-        write_bytes(target / u8path("안의 파일.txt"), OLD);
+        write_bytes(target / utf8_path("안의 파일.txt"), OLD);
         SCOPED_TRACE(w.name);
         try {
             w.write(example(), target);
             ADD_FAILURE() << "written over a folder";
         } catch (const std::exception& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find(u8text(target)), std::string::npos) << message;
+            EXPECT_NE(message.find(path_text(target)), std::string::npos) << message;
             EXPECT_NE(message.find("(폴더임)"), std::string::npos) << message;
         }
         EXPECT_EQ(names(dir), std::set<std::string>{w.file});
-        EXPECT_EQ(kelvo::read_file(target / u8path("안의 파일.txt")), OLD);
+        EXPECT_EQ(kelvo::read_file(target / utf8_path("안의 파일.txt")), OLD);
         fs::remove_all(target);
     }
 }
 
 TEST_F(FaultInjection, ReadOnlyFolder) {
-    for (const Writer& w : writers()) write_bytes(dir / u8path(w.file), OLD);
+    for (const Writer& w : writers()) write_bytes(dir / utf8_path(w.file), OLD);
     if (::geteuid() == 0) {
         // Root ignores permissions: a file system mounted read-only stands in.
         if (!mount_small_disk("size=1m")) GTEST_SKIP() << "cannot mount a file system here";
-        for (const Writer& w : writers()) write_bytes(dir / u8path(w.file), OLD);
+        for (const Writer& w : writers()) write_bytes(dir / utf8_path(w.file), OLD);
         ASSERT_EQ(::mount("tmpfs", dir.string().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
     } else {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -160,22 +161,22 @@ TEST_F(FaultInjection, ReadOnlyFolder) {
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.name);
         try {
-            w.write(example(), dir / u8path(w.file));
+            w.write(example(), dir / utf8_path(w.file));
             ADD_FAILURE() << "written into a read-only folder";
         } catch (const std::exception& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find(u8text(dir / u8path(w.file))), std::string::npos) << message;
+            EXPECT_NE(message.find(path_text(dir / utf8_path(w.file))), std::string::npos) << message;
             EXPECT_NE(message.find(mounted ? "(읽기 전용 저장장치)" : "(권한이 없음)"), std::string::npos) << message;
         }
         EXPECT_EQ(names(dir), all);
-        EXPECT_EQ(kelvo::read_file(dir / u8path(w.file)), OLD);
+        EXPECT_EQ(kelvo::read_file(dir / utf8_path(w.file)), OLD);
     }
 }
 
 TEST_F(FaultInjection, FullDisk) {
     if (::geteuid() != 0 || !mount_small_disk("size=256k")) GTEST_SKIP() << "cannot mount a small file system here";
     for (const Writer& w : writers()) {
-        const fs::path target = dir / u8path(w.file);
+        const fs::path target = dir / utf8_path(w.file);
         write_bytes(target, OLD);
         // Fill the disk up to the last few blocks: the old file fits, a new one does not.
         {
@@ -197,14 +198,14 @@ TEST_F(FaultInjection, HrPackIsWrittenWholeOrNotAtAll) {
     const auto paths = ex::hr_pack::pack_paths(c, dir);
     ASSERT_EQ(paths.size(), 6u);
     fs::create_directory(paths[3]);
-    const std::string expected = u8text(paths[3]) + ": 저장하지 못했습니다 (폴더임)";
+    const std::string expected = path_text(paths[3]) + ": 저장하지 못했습니다 (폴더임)";
     try {
         ex::hr_pack::write_pack(c, dir);
         ADD_FAILURE() << "pack written over a folder";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), expected);
     }
-    EXPECT_EQ(names(dir), std::set<std::string>{u8text(paths[3].filename())});
+    EXPECT_EQ(names(dir), std::set<std::string>{path_text(paths[3].filename())});
 
     for (size_t i : {0, 1, 2, 4, 5}) write_bytes(paths[i], OLD + std::to_string(i));
     EXPECT_ANY_THROW(ex::hr_pack::write_pack(c, dir));

@@ -1,23 +1,12 @@
 // What differs between the platforms the tests run on (Linux, and Windows under Wine).
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 namespace kelvo_test {
-
-// A path from UTF-8 text, and back. The narrow constructor of std::filesystem::path and its
-// string() use other encodings on Windows, which garble Korean names there.
-inline std::filesystem::path u8path(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-inline std::string u8text(const std::filesystem::path& path) {
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // A text with the platform's line breaks, as the case file is written (CR LF on Windows).
 inline std::string platform_lines(std::string_view text) {

@@ -16,14 +16,15 @@
 #include "kelvo/case/model.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/types.h"
+#include "kelvo/paths.h"
 #include "tests/test_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kelvo_test::platform_lines;
-using kelvo_test::u8path;
-using kelvo_test::u8text;
+using kelvo::utf8_path;
+using kelvo::path_text;
 using kelvo::ValidationError;
 namespace model = kelvo::cases::model;
 using model::CaseData;
@@ -366,7 +367,7 @@ protected:
     }
     std::set<std::string> names() const {
         std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.insert(u8text(e.path().filename()));
+        for (const auto& e : fs::directory_iterator(dir)) out.insert(path_text(e.path().filename()));
         return out;
     }
     CaseData load_text(const std::string& bytes) {
@@ -380,7 +381,7 @@ protected:
 };
 
 TEST_F(CaseFileDisk, SaveWritesTheCaseFileAndReplacesAnOldOne) {
-    const fs::path target = dir / u8path("홍길동.json");
+    const fs::path target = dir / utf8_path("홍길동.json");
     write_bytes(target, "old content");
     CaseData c;
     c.name = "홍길동";
@@ -500,7 +501,7 @@ TEST_F(CaseFileDisk, FailedSaveKeepsTheOldFileByteForByte) {
     c.name = "새 내용";
     EXPECT_THROW(c.save(target), std::system_error);
     EXPECT_EQ(read_bytes(target), old);
-    EXPECT_EQ(names(), std::set<std::string>{u8text(target.filename())});
+    EXPECT_EQ(names(), std::set<std::string>{path_text(target.filename())});
 }
 
 TEST_F(CaseFileDisk, FailedSaveInAReadOnlyFolder) {

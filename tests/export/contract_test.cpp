@@ -283,7 +283,7 @@ std::function<void(package::Package&)> cut_section(std::string from, std::string
 
 TEST(ContractTemplate, BrokenTemplatesFailBeforeAnythingIsWritten) {
     const fs::path dir = scratch_dir("broken");
-    const fs::path target = dir / "out" / kelvo_test::u8path("계약서.hwpx");
+    const fs::path target = dir / "out" / kelvo::utf8_path("계약서.hwpx");
     fs::create_directories(target.parent_path());
     kelvo::write_file_atomically(target, "previous contract");
 

@@ -420,10 +420,10 @@ TEST(HrPack, EveryTemplateComesFromTheGivenFolder) {
 }
 
 TEST(HrPack, WritesSixDocumentsAndReplacesThemOnTheNextRun) {
-    const fs::path folder = scratch_dir("hr-pack-six") / kelvo_test::u8path("인사서류");
+    const fs::path folder = scratch_dir("hr-pack-six") / kelvo::utf8_path("인사서류");
     const std::vector<fs::path> first = hr::write_pack(example(), folder);
     ASSERT_EQ(first.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(first[i], folder / kelvo_test::u8path("김하늘" + PACK_SUFFIXES[i]));
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(first[i], folder / kelvo::utf8_path("김하늘" + PACK_SUFFIXES[i]));
     EXPECT_EQ(file_names(folder), sorted_names("김하늘", 6));
 
     for (const auto& p : first) kelvo::write_file_atomically(p, "old");

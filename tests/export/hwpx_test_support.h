@@ -15,6 +15,7 @@
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/package.h"
 #include "kelvo/export/xml_part.h"
+#include "kelvo/paths.h"
 #include "tests/test_platform.h"
 
 namespace kelvo_test {
@@ -60,7 +61,7 @@ inline fs::path scratch_dir(const std::string& name) {
 
 inline std::vector<std::string> file_names(const fs::path& dir) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(u8text(e.path().filename()));
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(kelvo::path_text(e.path().filename()));
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -24,6 +24,7 @@
 #include "kelvo/case/report.h"
 #include "kelvo/case/calc.h"
 #include "tests/export/xlsx_test_support.h"
+#include "kelvo/paths.h"
 #include "tests/test_platform.h"
 
 namespace {
@@ -154,7 +155,7 @@ protected:
     // The names of the files in the test folder.
     std::set<std::string> listing() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(kelvo_test::u8text(e.path().filename()));
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(kelvo::path_text(e.path().filename()));
         return names;
     }
 
@@ -235,7 +236,7 @@ TEST_F(XlsxTest, SavingReplacesAtomicallyAndCleansUpOnFailure) {
     const CaseResult r = kelvo::calc::run(c);
 
     // Missing folders are made; an existing file is replaced; no temporary stays behind.
-    const fs::path nested = dir_ / kelvo_test::u8path("새 폴더") / kelvo_test::u8path("김하늘_인건비산정.xlsx");
+    const fs::path nested = dir_ / kelvo::utf8_path("새 폴더") / kelvo::utf8_path("김하늘_인건비산정.xlsx");
     kelvo::exports::workbook::write(c, r, nested);
     const auto first_size = fs::file_size(nested);
     std::ofstream(nested, std::ios::trunc) << "old";
