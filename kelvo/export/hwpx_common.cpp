@@ -82,7 +82,7 @@ std::string dump_section(const xml::Document& doc) { return doc.dump(); }
 package::Package read_template(const fs::path& source) {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) throw MissingFileError("HWPX 원본을 찾을 수 없습니다: " + path_text(source));
-    return package::from_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
+    return package::from_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
 }
 
 const std::string& section_of(const package::Package& pkg, const fs::path& source) {

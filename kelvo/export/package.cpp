@@ -1,5 +1,6 @@
 #include "kelvo/export/package.h"
 
+#include <deque>
 #include <memory>
 #include <new>
 
@@ -44,6 +45,66 @@ std::vector<ExtraField> extra_fields(zip_t* z, zip_uint64_t i, zip_flags_t where
 [[noreturn]] void write_failed(zip_t* z) {
     throw std::runtime_error("ZIP 패키지를 만들지 못했습니다 (압축 파일 처리 오류 " +
                              std::to_string(zip_error_code_zip(zip_get_error(z))) + ")");
+}
+
+// Templates read before, by their bytes (a few per thread: the forms of one run).
+struct ReadTemplate {
+    std::string bytes;
+    Package pkg;
+};
+constexpr std::size_t KEPT_TEMPLATES = 8;
+thread_local std::deque<ReadTemplate> read_templates;
+
+// Large entries deflated before, kept as an entry of the archive they were written into, so
+// that an unchanged template part is copied compressed instead of deflated again. Deflating
+// the same bytes at the same level gives the same bytes, so the archive does not change.
+struct Deflated {
+    std::string name, data;
+    std::shared_ptr<const std::string> archive_bytes;  // what `archive` reads
+    std::shared_ptr<zip_t> archive;                     // read-only, over archive_bytes
+    zip_uint64_t index = 0;
+};
+constexpr std::size_t DEFLATED_MIN_SIZE = 16 * 1024;
+constexpr std::size_t DEFLATED_KEPT_BYTES = 16 * 1024 * 1024;
+thread_local std::deque<Deflated> deflated;
+
+const Deflated* deflated_before(const Entry& e) {
+    if (e.method == ZIP_CM_STORE || e.data.size() < DEFLATED_MIN_SIZE) return nullptr;
+    for (const Deflated& d : deflated)
+        if (d.name == e.name && d.data == e.data) return &d;
+    return nullptr;
+}
+
+// Keeps the large deflated entries of a package just written in `bytes` (best effort: a
+// failure only means the next write deflates them again).
+void keep_deflated(const Package& pkg, const std::string& bytes) {
+    std::vector<std::size_t> fresh;
+    for (std::size_t i = 0; i < pkg.entries.size(); ++i) {
+        const Entry& e = pkg.entries[i];
+        if (e.method != ZIP_CM_STORE && e.data.size() >= DEFLATED_MIN_SIZE && !deflated_before(e)) fresh.push_back(i);
+    }
+    if (fresh.empty()) return;
+    auto owned = std::make_shared<const std::string>(bytes);
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(owned->data(), owned->size(), 0, &err);
+    zip_t* raw = src ? zip_open_from_source(src, ZIP_RDONLY, &err) : nullptr;
+    zip_error_fini(&err);
+    if (!raw) {
+        if (src) zip_source_free(src);
+        return;
+    }
+    std::shared_ptr<zip_t> archive(raw, zip_discard);
+    for (std::size_t i : fresh) {
+        const Entry& e = pkg.entries[i];
+        deflated.push_back({e.name, e.data, owned, archive, static_cast<zip_uint64_t>(i)});
+    }
+    std::size_t kept = 0;
+    for (const Deflated& d : deflated) kept += d.data.size();
+    while (kept > DEFLATED_KEPT_BYTES && deflated.size() > 1) {
+        kept -= deflated.front().data.size();
+        deflated.pop_front();
+    }
 }
 
 }  // namespace
@@ -109,6 +170,15 @@ Package from_bytes(std::string_view bytes, std::string_view label) {
 
 Package read(const std::filesystem::path& path) { return from_bytes(kelvo::read_file(path), path_text(path)); }
 
+Package from_template_bytes(std::string_view bytes, std::string_view label) {
+    for (const ReadTemplate& t : read_templates)
+        if (t.bytes == bytes) return t.pkg;
+    Package pkg = from_bytes(bytes, label);
+    read_templates.push_back({std::string(bytes), pkg});
+    if (read_templates.size() > KEPT_TEMPLATES) read_templates.pop_front();
+    return pkg;
+}
+
 std::string to_bytes(const Package& pkg) {
     zip_error_t err;
     zip_error_init(&err);
@@ -126,8 +196,10 @@ std::string to_bytes(const Package& pkg) {
     Archive z(raw);
 
     for (const Entry& e : pkg.entries) {
-        // The data stay in `pkg` until zip_close below reads them.
-        zip_source_t* s = zip_source_buffer(z.get(), e.data.data(), e.data.size(), 0);
+        // The data stay in `pkg`, and a kept archive in `deflated`, until zip_close below reads them.
+        const Deflated* before = deflated_before(e);
+        zip_source_t* s = before ? zip_source_zip(z.get(), before->archive.get(), before->index, 0, 0, -1)
+                                 : zip_source_buffer(z.get(), e.data.data(), e.data.size(), 0);
         if (!s) write_failed(z.get());
         const zip_int64_t idx = zip_file_add(z.get(), e.name.c_str(), s, ZIP_FL_ENC_GUESS);
         if (idx < 0) {
@@ -169,6 +241,7 @@ std::string to_bytes(const Package& pkg) {
         bytes.append(buf, static_cast<size_t>(r));
     }
     zip_source_close(out.get());
+    keep_deflated(pkg, bytes);
     return bytes;
 }
 

@@ -34,6 +34,7 @@ struct Entry {
 struct Package {
     std::vector<Entry> entries;  // archive order
     std::string comment;
+    bool operator==(const Package&) const = default;
 
     // The entry of this exact (case-sensitive) name, or null.
     Entry* find(std::string_view name);
@@ -45,10 +46,15 @@ struct Package {
 Package from_bytes(std::string_view bytes, std::string_view label);
 // Reads the file; its failures are those of kelvo::read_file, then those of from_bytes.
 Package read(const std::filesystem::path& path);
+// As from_bytes, for a template read again and again: the last few packages read this way
+// by this thread are kept and given again when the bytes are the same (the file is still read
+// each time, so a changed template is seen at once).
+Package from_template_bytes(std::string_view bytes, std::string_view label);
 
 // The archive bytes: every entry in order with its metadata; data sizes and checksums
 // are computed afresh, stored entries stay stored and the others are deflated at the
-// default level.
+// default level. A large entry this thread has deflated before with the same name and data
+// (a template's unchanged parts) takes those compressed bytes again: the same bytes, once.
 std::string to_bytes(const Package& pkg);
 // Writes the archive atomically: a temporary file beside `target`, flushed, renamed
 // over it; on failure the old target stays and no temporary file is left.

@@ -163,7 +163,7 @@ fs::path write(const cases::model::CaseData& c, const fs::path& path, const std:
 
     // The reference keeps the sample sheet as the template has it; `book` is rewritten.
     const std::string label = "근무상황부 양식 " + path_text(tpl);
-    const package::Package pkg = package::from_bytes(kelvo::read_file(tpl), label);
+    const package::Package pkg = package::from_template_bytes(kelvo::read_file(tpl), label);
     sx::Workbook reference(pkg, label), book(pkg, label);
     xmlNodePtr sample = reference.sheet(reference.active());
 

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,59 @@ TEST(PackageRewrite, UnreadableTemplatesGiveKoreanMessages) {
         EXPECT_EQ(message_of([&] { hc::read_template(p); }), "HWPX 원본을 찾을 수 없습니다: " + p.string());
         EXPECT_THROW(hc::read_template(p), kelvo::exports::MissingFileError);
     }
+}
+
+// Writing the same large parts again takes their compressed bytes from the first write: the
+// archive must come out byte for byte as a fresh writer (another thread) makes it.
+TEST(PackageRewrite, LargePartsWrittenAgainGiveTheSameArchive) {
+    std::mt19937 random(7);
+    std::string big;  // compresses, but not to nothing
+    for (int i = 0; i < 60000; ++i) big += static_cast<char>('a' + random() % 8);
+    package::Package pkg;
+    for (auto [name, method] : {std::pair{"mimetype", ZIP_CM_STORE}, {"Contents/header.xml", ZIP_CM_DEFLATE},
+                                {"Contents/section0.xml", ZIP_CM_DEFLATE}, {"stored.bin", ZIP_CM_STORE}}) {
+        package::Entry e;
+        e.name = name;
+        e.method = method;
+        e.data = std::string(name) == "mimetype" ? "application/hwp+zip" : big;
+        e.mtime = local_time(2024, 5, 6, 7, 8, 10);
+        e.opsys = ZIP_OPSYS_UNIX;
+        e.attributes = 0100644u << 16;
+        e.local_extra = {{0xCAFE, "x1"}};
+        e.central_extra = {{0xBEEF, "y2"}};
+        pkg.entries.push_back(e);
+    }
+    pkg.comment = "note";
+    auto fresh = [](const package::Package& p) {
+        std::string bytes;
+        std::thread([&] { bytes = package::to_bytes(p); }).join();
+        return bytes;
+    };
+
+    const std::string first = package::to_bytes(pkg);
+    EXPECT_EQ(package::to_bytes(pkg), first);
+    EXPECT_EQ(fresh(pkg), first);
+    // One part changed: it is deflated anew, the unchanged one still copied.
+    pkg.entries[2].data[100] = 'z';
+    const std::string changed = package::to_bytes(pkg);
+    EXPECT_EQ(changed, fresh(pkg));
+    EXPECT_EQ(package::from_bytes(changed, "t").find("Contents/section0.xml")->data, pkg.entries[2].data);
+    EXPECT_EQ(package::from_bytes(changed, "t"), pkg);
+}
+
+// A template read again gives the same package; a changed file is read anew.
+TEST(PackageRewrite, TemplatesReadAgainFollowTheirBytes) {
+    const fs::path dir = scratch_dir("template_again");
+    const fs::path source = dir / "source.hwpx";
+    make_package(source, template_specs(true));
+    const package::Package once = hc::read_template(source);
+    EXPECT_EQ(hc::read_template(source), once);
+    EXPECT_EQ(once, package::read(source));
+    auto specs = template_specs(true);
+    specs[0].data += " ";
+    make_package(source, specs);
+    EXPECT_EQ(hc::read_template(source), package::read(source));
+    EXPECT_NE(hc::read_template(source), once);
 }
 
 }  // namespace
