@@ -3,11 +3,13 @@
 #include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include <zip.h>
 
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
+#include "kelvo/export/zip_memory.h"
 
 namespace kelvo::exports::package {
 
@@ -228,21 +230,10 @@ std::string to_bytes(const Package& pkg) {
     if (zip_close(z.get()) != 0) write_failed(z.get());
     z.release();  // closed
 
-    std::string bytes;
-    if (zip_source_open(out.get()) != 0) throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
-    char buf[1 << 16];
-    for (;;) {
-        const zip_int64_t r = zip_source_read(out.get(), buf, sizeof buf);
-        if (r < 0) {
-            zip_source_close(out.get());
-            throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
-        }
-        if (r == 0) break;
-        bytes.append(buf, static_cast<size_t>(r));
-    }
-    zip_source_close(out.get());
-    keep_deflated(pkg, bytes);
-    return bytes;
+    std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
+    if (!bytes) throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
+    keep_deflated(pkg, *bytes);
+    return std::move(*bytes);
 }
 
 void write(const std::filesystem::path& target, const Package& pkg) { kelvo::write_file_atomically(target, to_bytes(pkg)); }

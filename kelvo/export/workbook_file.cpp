@@ -1,12 +1,14 @@
 #include "kelvo/export/workbook_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/workbook_sheet.h"
+#include "kelvo/export/zip_memory.h"
 #include "kelvo/paths.h"
 
 namespace kelvo::exports::workbook::detail {
@@ -87,19 +90,27 @@ std::string read_part(zip_t* za, zip_uint64_t index, zip_stat_t& st, const fs::p
     return data;
 }
 
-// Rewrites the workbook and styles parts inside the archive at `file`; libzip copies
-// every other entry with its compressed bytes and replaces the file through its own
-// temporary file beside it.
-void finish_parts(const fs::path& file, const fs::path& target) {
-    int code = 0;
-    zip_t* za = zip_open(path_text(file).c_str(), 0, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        std::string why = zip_reason(&e);
-        zip_error_fini(&e);
+// Rewrites the workbook, styles and sheet parts of the archive libxlsxwriter wrote (`bytes`)
+// and gives the archive; libzip copies every other entry with its compressed bytes.
+std::string finish_parts(const std::string& bytes, const fs::path& target) {
+    zip_error_t err;
+    zip_error_init(&err);
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err),
+                                                               zip_source_free);
+    if (!out) {
+        std::string why = zip_reason(&err);
+        zip_error_fini(&err);
         fail(target, why);
     }
+    zip_source_keep(out.get());  // still ours after zip_close writes the new archive into it
+    zip_t* za = zip_open_from_source(out.get(), 0, &err);
+    if (!za) {
+        zip_source_free(out.get());  // the reference the failed open did not take
+        std::string why = zip_reason(&err);
+        zip_error_fini(&err);
+        fail(target, why);
+    }
+    zip_error_fini(&err);
     std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
 
     struct Edit {
@@ -131,6 +142,34 @@ void finish_parts(const fs::path& file, const fs::path& target) {
     }
     if (zip_close(za) != 0) fail(target, zip_message(za));
     guard.release();
+    std::optional<std::string> archive = zip_memory::bytes_of(out.get());
+    if (!archive) fail(target, "압축 파일 처리 오류");
+    return std::move(*archive);
+}
+
+}  // namespace
+
+namespace {
+
+// White space as the XML writer may put it between attributes.
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The length of ` name = "value"` (or 'value') at `at` when its name is one of `names`, else 0.
+std::size_t attribute_length(std::string_view s, std::size_t at, std::initializer_list<std::string_view> names) {
+    std::size_t i = at;
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i == at) return 0;
+    const std::string_view rest = s.substr(i);
+    const auto name = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return rest.starts_with(n); });
+    if (name == names.end()) return 0;
+    i += name->size();
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i == s.size() || s[i] != '=') return 0;
+    ++i;
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i == s.size() || (s[i] != '"' && s[i] != '\'')) return 0;
+    const std::size_t end = s.find(s[i], i + 1);
+    return end == std::string_view::npos ? 0 : end + 1 - at;
 }
 
 }  // namespace
@@ -141,9 +180,17 @@ std::string with_calc_properties(std::string_view workbook_xml) {
     const std::size_t close = start == std::string::npos ? start : xml.find('>', start);
     if (close == std::string::npos) throw std::runtime_error("엑셀 통합 문서에 계산 설정(calcPr)이 없습니다");
     const bool empty_element = xml[close - 1] == '/';
-    std::string attributes = xml.substr(start + 7, close - (empty_element ? 1 : 0) - (start + 7));
-    static const std::regex ours(R"(\s+(fullCalcOnLoad|forceFullCalc|calcMode)\s*=\s*("[^"]*"|'[^']*'))");
-    attributes = std::regex_replace(attributes, ours, "");
+    const std::string given = xml.substr(start + 7, close - (empty_element ? 1 : 0) - (start + 7));
+    // The given attributes without the three that are set here.
+    std::string attributes;
+    for (std::size_t i = 0; i < given.size();) {
+        const std::size_t ours = attribute_length(given, i, {"fullCalcOnLoad", "forceFullCalc", "calcMode"});
+        if (ours) {
+            i += ours;
+        } else {
+            attributes += given[i++];
+        }
+    }
     while (!attributes.empty() && (attributes.back() == ' ' || attributes.back() == '\t' || attributes.back() == '\n'))
         attributes.pop_back();
     const std::string element =
@@ -169,8 +216,23 @@ std::string with_fit_pages(std::string_view sheet_xml) {
 }
 
 std::string with_hangul_charset(std::string_view styles_xml) {
-    static const std::regex korean_font(R"((<name val="돋움"/><family val="\d+"/>)(?!<charset))");
-    return std::regex_replace(std::string(styles_xml), korean_font, R"($1<charset val="129"/>)");
+    constexpr std::string_view font = R"(<name val="돋움"/><family val=")", charset = R"(<charset val="129"/>)";
+    std::string xml;
+    xml.reserve(styles_xml.size() + 256);
+    std::size_t done = 0;
+    for (std::size_t at = styles_xml.find(font); at != std::string_view::npos; at = styles_xml.find(font, at + 1)) {
+        std::size_t i = at + font.size();
+        const std::size_t digits = i;
+        while (i < styles_xml.size() && styles_xml[i] >= '0' && styles_xml[i] <= '9') ++i;
+        if (i == digits || styles_xml.substr(i, 3) != R"("/>)") continue;
+        i += 3;
+        if (styles_xml.substr(i).starts_with("<charset")) continue;
+        xml.append(styles_xml.substr(done, i - done));
+        xml.append(charset);
+        done = i;
+    }
+    xml.append(styles_xml.substr(done));
+    return xml;
 }
 
 void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build) {
@@ -200,9 +262,8 @@ void save(const fs::path& target, const std::function<void(lxw_workbook*)>& buil
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) fail(target, reason(err));
 
-    finish_parts(temporary.path, target);
     try {
-        write_file_atomically(target, read_file(temporary.path));
+        write_file_atomically(target, finish_parts(read_file(temporary.path), target));
     } catch (const fs::filesystem_error& e) {
         fail(target, reason_text(e.code()));
     }
