@@ -120,7 +120,9 @@ xmlNodePtr sheet_data(xmlNodePtr ws, bool create) {
 std::vector<xmlNodePtr> rows(xmlNodePtr ws) { return xml::children(sheet_data(ws, false), MAIN, "row"); }
 
 xmlNodePtr find_row(xmlNodePtr ws, std::uint32_t row, bool create) {
-    for (xmlNodePtr r : rows(ws)) {
+    xmlNodePtr data = sheet_data(ws, false);
+    for (xmlNodePtr r = data ? data->children : nullptr; r; r = r->next) {
+        if (!xml::is(r, MAIN, "row")) continue;
         const std::uint32_t at = row_of(r);
         if (at == row) return r;
         if (at > row) {

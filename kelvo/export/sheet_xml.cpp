@@ -266,7 +266,7 @@ std::size_t Workbook::copy(std::size_t i, std::string_view name) {
     sheet(i);
     check_unique(name, sheets_.size());
     const std::string source_part = sheets_[i].part;
-    xml::Document doc = xml::Document::parse(sheets_[i].doc->dump(), label_ + "의 시트 '" + std::string(name) + "'");
+    xml::Document doc = sheets_[i].doc->copy();
     xmlNodePtr ws = doc.root();
     detach_relationships(ws);
     for (xmlNodePtr v : xml::descendants(ws, MAIN, "sheetView")) unset(v, "tabSelected");  // one selected tab only

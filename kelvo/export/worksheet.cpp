@@ -20,7 +20,8 @@ void clear(xmlNodePtr ws) {
 
 xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col) {
     xmlNodePtr r = find_row(ws, row, true);
-    for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
+    for (xmlNodePtr c = r->children; c; c = c->next) {
+        if (!xml::is(c, MAIN, "c")) continue;
         const std::uint32_t at = col_of(c);
         if (at == col) return c;
         if (at > col) {

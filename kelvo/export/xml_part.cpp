@@ -83,6 +83,12 @@ Document Document::parse(std::string_view bytes, std::string_view label) {
     return doc;
 }
 
+Document Document::copy() const {
+    xmlDocPtr d = xmlCopyDoc(doc_.get(), 1);
+    if (!d) throw std::bad_alloc();
+    return Document(d);
+}
+
 std::string Document::dump() const {
     xmlDocPtr d = doc_.get();
     d->standalone = 1;
@@ -158,6 +164,13 @@ void set_attribute(xmlNodePtr element, std::string_view name, std::string_view v
 }
 
 std::string attribute(const xmlNode* element, std::string_view name) {
+    // The common case, read in place: the attribute is there, its value one text node.
+    for (const xmlAttr* a = element->properties; a; a = a->next) {
+        if (a->ns || name != reinterpret_cast<const char*>(a->name)) continue;
+        const xmlNode* v = a->children;
+        if (v && !v->next && v->type == XML_TEXT_NODE && v->content) return reinterpret_cast<const char*>(v->content);
+        break;
+    }
     const std::string n(name);
     xmlChar* v = xmlGetNoNsProp(element, X(n.c_str()));
     std::string out = S(v);

@@ -18,6 +18,8 @@ public:
     // refused (the parts we read never carry one; refusing it rules out entity tricks).
     // `label` names the part in the InvalidContentError message.
     static Document parse(std::string_view bytes, std::string_view label);
+    // A deep copy, as parsing this document's dump would give it.
+    Document copy() const;
 
     xmlDocPtr doc() const { return doc_.get(); }
     xmlNodePtr root() const { return xmlDocGetRootElement(doc_.get()); }
