@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "kelvo/text.h"
 
@@ -40,19 +41,31 @@ std::string won(double value) {
 }
 
 std::size_t width(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const int32_t n = static_cast<int32_t>(s.size());
     std::size_t w = 0;
-    for (char32_t c : text::decode(s)) {
-        auto ea = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+    for (int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        // ASCII is narrow; an ill-formed sequence counts as U+FFFD, which is narrow too.
+        if (c < 0x80) {
+            ++w;
+            continue;
+        }
+        const auto ea = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
         w += (ea == U_EA_WIDE || ea == U_EA_FULLWIDTH) ? 2 : 1;
     }
     return w;
 }
 
 std::string pad(std::string_view s, std::size_t cells, Align align) {
-    std::size_t w = width(s);
+    const std::size_t w = width(s);
     if (w >= cells) return std::string(s);
-    std::string spaces(cells - w, ' ');
-    return align == Align::LEFT ? std::string(s) + spaces : spaces + std::string(s);
+    std::string out;
+    out.reserve(s.size() + cells - w);
+    if (align == Align::LEFT) out.append(s).append(cells - w, ' ');
+    else out.append(cells - w, ' ').append(s);
+    return out;
 }
 
 std::string short_number(double value) {

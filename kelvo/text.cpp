@@ -33,7 +33,14 @@ std::string encode(char32_t cp) {
 std::string encode(std::u32string_view cps) {
     std::string out;
     out.reserve(cps.size());
-    for (char32_t c : cps) out += encode(c);
+    for (char32_t c : cps) {
+        uint8_t buf[4];
+        int32_t len = 0;
+        UBool err = false;
+        U8_APPEND(buf, len, 4, static_cast<UChar32>(c), err);
+        if (err) out += "\xEF\xBF\xBD";
+        else out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
+    }
     return out;
 }
 
@@ -54,12 +61,35 @@ bool is_whole_number(std::string_view s) {
     return true;
 }
 
+namespace {
+
+bool is_white_space(UChar32 c) { return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : u_isUWhiteSpace(c); }
+
+}  // namespace
+
 std::string trim(std::string_view s) {
+    // Well-formed text (nearly always) is cut where it stands; anything else is decoded,
+    // which repairs it.
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const int32_t n = static_cast<int32_t>(s.size());
+    int32_t b = -1, e = 0;
+    bool well_formed = true;
+    for (int32_t i = 0; i < n && well_formed;) {
+        const int32_t at = i;
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        if (c < 0) well_formed = false;
+        else if (!is_white_space(c)) {
+            if (b < 0) b = at;
+            e = i;
+        }
+    }
+    if (well_formed) return b < 0 ? std::string() : std::string(s.substr(static_cast<size_t>(b), static_cast<size_t>(e - b)));
     std::u32string cps = decode(s);
-    size_t b = 0, e = cps.size();
-    while (b < e && u_isUWhiteSpace(static_cast<UChar32>(cps[b]))) ++b;
-    while (e > b && u_isUWhiteSpace(static_cast<UChar32>(cps[e - 1]))) --e;
-    return encode(std::u32string_view(cps).substr(b, e - b));
+    size_t first = 0, last = cps.size();
+    while (first < last && u_isUWhiteSpace(static_cast<UChar32>(cps[first]))) ++first;
+    while (last > first && u_isUWhiteSpace(static_cast<UChar32>(cps[last - 1]))) --last;
+    return encode(std::u32string_view(cps).substr(first, last - first));
 }
 
 namespace {

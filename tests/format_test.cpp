@@ -5,6 +5,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include "kelvo/text.h"
 
 namespace {
 
@@ -50,6 +53,17 @@ TEST(FormatWidth, WideAndFullwidthTakeTwoCellsEverythingElseOne) {
         {"15일, 16일", 10},
     };
     for (const auto& k : cases) EXPECT_EQ(format::width(k.text), k.cells) << k.text;
+    EXPECT_EQ(format::width("\xff\xe0\x80가"), 5u);  // ill-formed bytes count as U+FFFD, one cell each
+}
+
+// Every code point against ICU's East Asian Width property.
+TEST(FormatWidth, AgreesWithEastAsianWidthForEveryCodePoint) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const auto ea = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+        ASSERT_EQ(format::width(kelvo::text::encode(c)), (ea == U_EA_WIDE || ea == U_EA_FULLWIDTH) ? 2u : 1u)
+            << std::hex << static_cast<unsigned>(c);
+    }
 }
 
 TEST(FormatPad, PadsByDisplayCellsAndNeverCuts) {

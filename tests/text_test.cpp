@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -50,6 +51,19 @@ TEST(TextTrim, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
         {"월화수목금", "월화수목금"},
     };
     for (const auto& c : cases) EXPECT_EQ(trim(c.input), c.expected) << "input: " << c.input;
+    // Ill-formed bytes are repaired as decoding does; white space beside them still goes.
+    EXPECT_EQ(trim(" \xff가\xe0\x80 "), "\ufffd가\ufffd\ufffd");
+}
+
+// Every code point against ICU's White_Space property, alone and inside a word.
+TEST(TextTrim, AgreesWithUnicodeWhiteSpaceForEveryCodePoint) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string one = encode(c);
+        const bool space = u_isUWhiteSpace(static_cast<UChar32>(c));
+        ASSERT_EQ(trim(one), space ? "" : one) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(trim("a" + one + "b"), "a" + one + "b") << std::hex << static_cast<unsigned>(c);
+    }
 }
 
 TEST(TextQuoted, PrintableTextStandsBetweenSingleQuotes) {
