@@ -45,7 +45,9 @@ TEST(PageTable, EveryCaseMemberOnThePagesAndEachOnce) {
     for (const auto& f : fields::all_fields()) {
         EXPECT_TRUE(keys.insert(f.row->key).second) << f.row->key;
         if (f.row->key.rfind(fields::AMOUNT_PREFIX, 0) != 0) {
-            EXPECT_TRUE(dict.contains(f.row->key)) << f.row->key;
+            ASSERT_TRUE(dict.contains(f.row->key)) << f.row->key;
+            // A check box for each true/false member and for no other.
+            EXPECT_EQ(dict[f.row->key].is_boolean(), f.row->kind == fields::RowKind::check) << f.row->key;
         }
     }
     // Every member but the file's own and the ones with their own widgets is a field.

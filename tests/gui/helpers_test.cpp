@@ -57,6 +57,14 @@ TEST(GuiStatusColour, EachSeverityHasItsColour) {
     for (auto [severity, colour] : cases) EXPECT_EQ(status_color(severity), QString(colour));
 }
 
+TEST(GuiStyleSheet, EveryNameIsReplaced) {
+    const QString sheet = style_sheet("Pretendard", "/tmp/arrow.png");
+    EXPECT_TRUE(sheet.startsWith("* { color: #1D2A3A; font-family: \"Pretendard\"; font-size: 11pt; }\n"));
+    EXPECT_TRUE(sheet.contains("QPushButton#primary:hover, QPushButton#primary:pressed { background: #285F5B; }"));
+    EXPECT_TRUE(sheet.contains("image: url(\"/tmp/arrow.png\")"));
+    EXPECT_FALSE(sheet.contains('%'));
+}
+
 TEST(GuiWindowSize, FollowsTheToolbarAndTheScreen) {
     auto big = window_sizes(1920, 1080, 700);
     EXPECT_EQ(big.min_width, 1000);
