@@ -101,13 +101,12 @@ int main(int argc, char** argv) {
             window.on_export_hwpx();
             scripted->shot = "replace-question.png";
             window.on_export_hwpx();
-            window._nav_buttons[0]->click();
-            for (auto& [key, var] : window.tab_worker->vars)
-                if (key == "name") var->set_text(var->text() + QString::fromUtf8("(수정)"));
+            window.nav_buttons()[0]->click();
+            auto name = window.field("name");
+            name->set_text(name->text() + QString::fromUtf8("(수정)"));
             scripted->shot = "unsaved-question.png";
             window.on_new();
-            for (auto& [key, var] : window.tab_contract->vars)
-                if (key == "daily_hours") var->set_text(QString::fromUtf8("8시간"));
+            window.field("daily_hours")->set_text(QString::fromUtf8("8시간"));
             scripted->shot = "field-error.png";
             window.on_save();
             scripted->shot.clear();
@@ -117,7 +116,7 @@ int main(int argc, char** argv) {
         if (step == 5)
             window.on_calculate();
         else
-            window._nav_buttons[static_cast<size_t>(step)]->click();
+            window.nav_buttons()[static_cast<size_t>(step)]->click();
         QTimer::singleShot(400, [&] {
             window.grab().save(QDir(folder).filePath(QString("step%1.png").arg(step + 1)));
             ++step;

@@ -23,7 +23,7 @@ BENCHMARK(BM_WindowConstructAndPaint)->Unit(benchmark::kMillisecond);
 
 void BM_CalculateCommand(benchmark::State& state, const char* file) {
     MainWindow window;
-    window._load_into_widgets(
+    window.load(
         kelvo::cases::model::CaseData::load(std::filesystem::path(KELVO_SOURCE_DIR) / "examples" / file));
     for (auto _ : state) window.on_calculate();
 }

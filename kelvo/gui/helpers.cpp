@@ -1,21 +1,17 @@
-// Pure helpers of the window (sizes, check mark, status colour, font choice), the
-// dialog seam, path conversions and the Windows DPI call.
+#include "kelvo/gui/helpers.h"
+
 #include <cmath>
 
-#include <QFileDialog>
-#include <QMessageBox>
-
-#include "kelvo/gui/main_window.h"
 #include "kelvo/text.h"
 #include "kelvo/paths.h"
-#include "kelvo/version.h"
+#include "kelvo/gui/case_controller.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 namespace kelvo::gui::window {
 
-QString APP_TITLE() { return QString("로아빈  v") + QString::fromUtf8(APP_VERSION.data(), APP_VERSION.size()); }
+QString APP_TITLE() { return qs(window_title(std::nullopt)); }
 
 int rnd(double v) { return static_cast<int>(std::nearbyint(v)); }  // default rounding: halves to even
 
@@ -73,91 +69,11 @@ int indicator_size(double dpi) { return std::max(18, rnd(18 * dpi / 96)); }
 int photo_icon_target(double dpi) { return std::max(32, rnd(64 * dpi / 96)); }
 int reduction_factor(int image_width, int target) { return std::max(1, target > 0 ? image_width / target : 1); }
 
-QString status_color(const QString& text) {
-    auto any = [&](std::initializer_list<const char*> words) {
-        for (const char* w : words)
-            if (text.contains(QString::fromUtf8(w))) return true;
-        return false;
-    };
-    if (any({"실패", "오류"})) return color::RED;
-    if (any({"확인 필요", "주의"})) return color::AMBER;
-    if (any({"완료", "저장", "불러왔", "내보냈", "채웠"})) return color::SAGE;
-    return color::INK;
-}
-
 WindowSizes window_sizes(int screen_width, int screen_height, int toolbar_width) {
     const int needed = NAV_WIDTH + 48 + toolbar_width + 12;
     const int width = std::max(1000, std::min(needed, screen_width - 80));
     const int height = std::min(720, screen_height - 120);
     return {width, height, width + 40, std::max(height, std::min(860, screen_height - 90))};
-}
-
-std::optional<QString> Dialogs::open_file(QWidget* parent, const QString& title, const QString& filter) {
-    QString f = QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    if (f.isEmpty()) return std::nullopt;
-    return f;
-}
-
-std::optional<QString> Dialogs::save_file(QWidget* parent, const QString& title, const QString& filter,
-                                          const QString& default_suffix, const QString& proposed) {
-    QFileDialog d(parent, title, QString(), filter);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setDefaultSuffix(default_suffix.startsWith('.') ? default_suffix.mid(1) : default_suffix);
-    d.selectFile(proposed);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-    return d.selectedFiles().first();
-}
-
-std::optional<QString> Dialogs::choose_folder(QWidget* parent, const QString& title) {
-    QString f = QFileDialog::getExistingDirectory(parent, title);
-    if (f.isEmpty()) return std::nullopt;
-    return f;
-}
-
-namespace {
-
-// Qt ships its buttons' texts in English: every box names its buttons itself.
-void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
-    QMessageBox box(icon, title, message, QMessageBox::NoButton, parent);
-    box.setDefaultButton(box.addButton(QString::fromUtf8("확인"), QMessageBox::AcceptRole));
-    box.exec();
-}
-
-}  // namespace
-
-void Dialogs::error(QWidget* parent, const QString& title, const QString& message) {
-    show_box(parent, QMessageBox::Critical, title, message);
-}
-
-void Dialogs::info(QWidget* parent, const QString& title, const QString& message) {
-    show_box(parent, QMessageBox::Information, title, message);
-}
-
-void Dialogs::warning(QWidget* parent, const QString& title, const QString& message) {
-    show_box(parent, QMessageBox::Warning, title, message);
-}
-
-SaveChoice Dialogs::ask_save(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-    QPushButton* save = box.addButton(QString::fromUtf8("저장"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QString::fromUtf8("저장 안 함"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save) return SaveChoice::save;
-    if (box.clickedButton() == discard) return SaveChoice::discard;
-    return SaveChoice::cancel;
-}
-
-bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept) {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);  // replacing files is never the default
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == yes;
 }
 
 // Qt's dialogs give '/' on every system; messages on Windows show the '\\' users know.

@@ -46,16 +46,23 @@ TEST(GuiCheckMark, Size18IsTheThickenedV) {
     EXPECT_EQ(img.pixelColor(3, 3), QColor(Qt::white));
 }
 
-TEST(GuiStatusColour, FirstMatchingWordGroupWins) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"저장 실패", color::RED},
-        {"확인 필요 3건 — 산정 결과 탭을 보세요.", color::AMBER},
-        {"산정 완료 — 지급액 합계 1,000원", color::SAGE},
-        {"불러왔습니다: a.json", color::SAGE},
-        {"새 서식을 시작했습니다.", color::INK},
-        {"입력 후 [산정하기]를 누르세요.", color::INK},
+TEST(GuiStatusColour, EachSeverityHasItsColour) {
+    using kelvo::gui::Severity;
+    const std::pair<Severity, const char*> cases[] = {
+        {Severity::error, color::RED},
+        {Severity::warning, color::AMBER},
+        {Severity::ok, color::SAGE},
+        {Severity::plain, color::INK},
     };
-    for (auto [text, colour] : cases) EXPECT_EQ(status_color(QString::fromUtf8(text)), QString(colour)) << text;
+    for (auto [severity, colour] : cases) EXPECT_EQ(status_color(severity), QString(colour));
+}
+
+TEST(GuiStyleSheet, EveryNameIsReplaced) {
+    const QString sheet = style_sheet("Pretendard", "/tmp/arrow.png");
+    EXPECT_TRUE(sheet.startsWith("* { color: #1D2A3A; font-family: \"Pretendard\"; font-size: 11pt; }\n"));
+    EXPECT_TRUE(sheet.contains("QPushButton#primary:hover, QPushButton#primary:pressed { background: #285F5B; }"));
+    EXPECT_TRUE(sheet.contains("image: url(\"/tmp/arrow.png\")"));
+    EXPECT_FALSE(sheet.contains('%'));
 }
 
 TEST(GuiWindowSize, FollowsTheToolbarAndTheScreen) {

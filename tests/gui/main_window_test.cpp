@@ -88,12 +88,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    kelvo::gui::widgets::VarPtr var(const std::string& key) {
-        for (auto* f : app->_all_forms())
-            for (auto& [k, v] : f->vars)
-                if (k == key) return v;
-        return nullptr;
-    }
+    kelvo::gui::widgets::VarPtr var(const std::string& key) { return app->field(key); }
+    kelvo::gui::widgets::VarPtr amount(const std::string& name) { return app->pages().wage->amount(name); }
     QString example(const char* name) { return from_path(fs::path(KELVO_SOURCE_DIR) / "examples" / name); }
 };
 
@@ -106,26 +102,26 @@ TEST_F(AppTest, StartsWithTheDefaultCaseOnThePages) {
     EXPECT_EQ(var("job_type")->text(), QString::fromUtf8("행정실무사"));
     EXPECT_EQ(var("longevity_years")->text(), QString("0"));
     EXPECT_TRUE(var("regular_bonus_eligible")->checked());
-    EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("0"));
-    EXPECT_EQ(app->_collect_from_widgets(), kelvo::cases::model::CaseData());
+    EXPECT_EQ(amount("기본급")->text(), QString("0"));
+    EXPECT_EQ(app->collect(), kelvo::cases::model::CaseData());
 }
 
 TEST_F(AppTest, StepButtonsShowTheirPageAndHeading) {
-    app->_nav_buttons[3]->click();
-    EXPECT_EQ(app->nb->currentIndex(), 3);
-    EXPECT_EQ(app->page_title->text(), QString::fromUtf8("근태·확정값"));
-    EXPECT_EQ(app->page_caption->text(), QString::fromUtf8("방학기간·결근·주휴 확정"));
-    EXPECT_TRUE(app->_nav_buttons[3]->property("current").toBool());
-    EXPECT_FALSE(app->_nav_buttons[0]->property("current").toBool());
+    app->nav_buttons()[3]->click();
+    EXPECT_EQ(app->steps()->currentIndex(), 3);
+    EXPECT_EQ(app->page_title()->text(), QString::fromUtf8("근태·확정값"));
+    EXPECT_EQ(app->page_caption()->text(), QString::fromUtf8("방학기간·결근·주휴 확정"));
+    EXPECT_TRUE(app->nav_buttons()[3]->property("current").toBool());
+    EXPECT_FALSE(app->nav_buttons()[0]->property("current").toBool());
 }
 
 TEST_F(AppTest, CalculatingANewCaseListsItsThreeProblems) {
     app->on_calculate();
     EXPECT_EQ(app->status(), QString::fromUtf8("확인 필요 3건 — 산정 결과 탭을 보세요."));
-    EXPECT_EQ(app->nb->currentWidget(), app->tab_result);
-    EXPECT_EQ(app->result_text->toPlainText(),
+    EXPECT_EQ(app->steps()->currentWidget(), app->pages().result);
+    EXPECT_EQ(app->pages().result->text()->toPlainText(),
               QString::fromUtf8("■ 확인 필요\n   · 성명을 입력하세요\n   · 계약시작일을 입력하세요\n   · 원근로자 성명을 입력하세요"));
-    EXPECT_EQ(status_color(app->status()), QString(color::AMBER));
+    EXPECT_EQ(app->status_severity(), kelvo::gui::Severity::warning);
 }
 
 TEST_F(AppTest, OpenCalculateSaveRoundTrip) {
@@ -161,7 +157,7 @@ TEST_F(AppTest, FailedSaveAndOpenChangeNothing) {
     EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
     EXPECT_EQ(shown[0].message, QString::fromUtf8("1일 소정근로시간: 숫자를 입력하세요 ('8시간')"));
     EXPECT_FALSE(fs::exists(dir / "x.json"));
-    EXPECT_FALSE(app->path.has_value());
+    EXPECT_FALSE(app->controller().path().has_value());
 
     std::ofstream(dir / "bad.json") << "[1, 2]";
     const QString before = app->windowTitle();
@@ -180,12 +176,12 @@ TEST_F(AppTest, AutofillFillsTheAmountsOrExplainsWhyNot) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QString::fromUtf8("자동 채움 실패"));
     EXPECT_EQ(shown[0].message, QString::fromUtf8("기준 월액 자동 채움을 위해 계약시작일 또는 기준 월을 입력하세요"));
-    EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("0"));
+    EXPECT_EQ(amount("기본급")->text(), QString("0"));
 
     var("start")->set_text("2026-03-02");
     app->on_autofill_amounts();
-    EXPECT_EQ(app->_amount_vars.at("기본급")->text(), QString("2144500"));
-    EXPECT_EQ(app->_amount_vars.at("정액급식비")->text(), QString("160000"));
+    EXPECT_EQ(amount("기본급")->text(), QString("2144500"));
+    EXPECT_EQ(amount("정액급식비")->text(), QString("160000"));
     EXPECT_EQ(app->status(), QString::fromUtf8("2유형 · 직종·근속·가족·기준 월에 따라 월 기준액을 채웠습니다."));
 }
 
@@ -206,41 +202,41 @@ TEST_F(AppTest, WeekNumbersNameTheDatesOfEachWeek) {
 }
 
 TEST_F(AppTest, CalendarRowsAreCheckedAddedAndDeleted) {
-    app->calendar_kind->set_value(QString::fromUtf8("청소일"));
-    app->calendar_start->setText("2026.7.21");
-    app->_add_calendar_row();
-    ASSERT_EQ(app->calendar_tree->rowCount(), 1);
-    EXPECT_EQ(app->calendar_tree->item(0, 0)->text(), QString::fromUtf8("청소일"));
-    EXPECT_EQ(app->calendar_tree->item(0, 1)->text(), QString("2026-07-21"));
-    EXPECT_EQ(app->calendar_tree->item(0, 2)->text(), QString("2026-07-21"));
-    EXPECT_TRUE(app->calendar_start->text().isEmpty());
+    app->pages().attendance->calendar_kind()->set_value(QString::fromUtf8("청소일"));
+    app->pages().attendance->calendar_start()->setText("2026.7.21");
+    app->on_add_calendar_row();
+    ASSERT_EQ(app->pages().attendance->calendar_table()->rowCount(), 1);
+    EXPECT_EQ(app->pages().attendance->calendar_table()->item(0, 0)->text(), QString::fromUtf8("청소일"));
+    EXPECT_EQ(app->pages().attendance->calendar_table()->item(0, 1)->text(), QString("2026-07-21"));
+    EXPECT_EQ(app->pages().attendance->calendar_table()->item(0, 2)->text(), QString("2026-07-21"));
+    EXPECT_TRUE(app->pages().attendance->calendar_start()->text().isEmpty());
 
     const std::pair<const char*, const char*> bad[] = {
         {"", "x"}, {"", ""}, {"2026-07-22", "2026-07-21"}};
     const char* messages[] = {"날짜 형식이 올바르지 않습니다: 'x' (예: 2026-03-02)", "시작일을 입력하세요",
                               "종료일이 시작일보다 빠릅니다"};
     for (size_t i = 0; i < 3; ++i) {
-        app->calendar_start->setText(bad[i].first);
-        app->calendar_end->setText(bad[i].second);
-        app->_add_calendar_row();
+        app->pages().attendance->calendar_start()->setText(bad[i].first);
+        app->pages().attendance->calendar_end()->setText(bad[i].second);
+        app->on_add_calendar_row();
         ASSERT_EQ(shown.size(), i + 1);
         EXPECT_EQ(shown[i].title, QString::fromUtf8("학교 일정 입력 오류"));
         EXPECT_EQ(shown[i].message, QString::fromUtf8(messages[i]));
     }
-    EXPECT_EQ(app->calendar_tree->rowCount(), 1);
+    EXPECT_EQ(app->pages().attendance->calendar_table()->rowCount(), 1);
 
-    app->calendar_end->clear();
+    app->pages().attendance->calendar_end()->clear();
     for (const char* d : {"2026-08-01", "2026-08-02", "2026-08-03"}) {
-        app->calendar_start->setText(d);
-        app->_add_calendar_row();
+        app->pages().attendance->calendar_start()->setText(d);
+        app->on_add_calendar_row();
     }
     for (int r : {0, 2, 3})
-        app->calendar_tree->selectionModel()->select(app->calendar_tree->model()->index(r, 0),
+        app->pages().attendance->calendar_table()->selectionModel()->select(app->pages().attendance->calendar_table()->model()->index(r, 0),
                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    app->_delete_calendar_rows();
-    ASSERT_EQ(app->calendar_tree->rowCount(), 1);
-    EXPECT_EQ(app->calendar_tree->item(0, 1)->text(), QString("2026-08-01"));
-    auto c = app->_collect_from_widgets();
+    app->pages().attendance->delete_selected_rows();
+    ASSERT_EQ(app->pages().attendance->calendar_table()->rowCount(), 1);
+    EXPECT_EQ(app->pages().attendance->calendar_table()->item(0, 1)->text(), QString("2026-08-01"));
+    auto c = app->collect();
     ASSERT_EQ(c.school_calendar.size(), 1u);
     EXPECT_EQ(c.school_calendar[0]["start"], "2026-08-01");
 }
@@ -248,9 +244,9 @@ TEST_F(AppTest, CalendarRowsAreCheckedAddedAndDeleted) {
 TEST_F(AppTest, AValueOutsideAChoiceListSurvivesLoadAndCollect) {
     kelvo::cases::model::CaseData c;
     c.job_type = "옛 직종";
-    app->_load_into_widgets(c);
+    app->load(c);
     EXPECT_EQ(var("job_type")->text(), QString::fromUtf8("옛 직종"));
-    EXPECT_EQ(app->_collect_from_widgets().job_type, "옛 직종");
+    EXPECT_EQ(app->collect().job_type, "옛 직종");
 }
 
 TEST_F(AppTest, NewClearsTheResultAndTheAssociatedFile) {
@@ -258,8 +254,8 @@ TEST_F(AppTest, NewClearsTheResultAndTheAssociatedFile) {
     app->on_open();
     app->on_calculate();
     app->on_new();
-    EXPECT_TRUE(app->result_text->toPlainText().isEmpty());
-    EXPECT_FALSE(app->path.has_value());
+    EXPECT_TRUE(app->pages().result->text()->toPlainText().isEmpty());
+    EXPECT_FALSE(app->controller().path().has_value());
     EXPECT_EQ(app->windowTitle(), APP_TITLE());
     EXPECT_EQ(app->status(), QString::fromUtf8("새 서식을 시작했습니다."));
     EXPECT_EQ(var("name")->text(), QString());
@@ -270,8 +266,8 @@ TEST_F(AppTest, ExportsRefuseACaseWithProblemsAndShowTheReport) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QString::fromUtf8("확인 필요"));
     EXPECT_EQ(shown[0].message, QString::fromUtf8("입력에 확인할 점이 있어 내보내지 않았습니다.\n산정 결과 탭을 보세요."));
-    EXPECT_EQ(app->nb->currentWidget(), app->tab_result);
-    EXPECT_TRUE(app->result_text->toPlainText().startsWith(QString::fromUtf8("■ 확인 필요")));
+    EXPECT_EQ(app->steps()->currentWidget(), app->pages().result);
+    EXPECT_TRUE(app->pages().result->text()->toPlainText().startsWith(QString::fromUtf8("■ 확인 필요")));
     EXPECT_TRUE(dialogs->proposals.empty());  // no file was asked for
 
     app->on_export_hwpx();
@@ -292,11 +288,11 @@ TEST_F(AppTest, ExportsWriteTheirFilesAndReport) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QString::fromUtf8("완료"));
 
-    const auto held = app->case_;
+    const auto held = app->controller().held();
     var("name")->set_text(QString::fromUtf8("바뀐이름"));
     dialogs->answers.push_back(QString());  // the folder dialog is cancelled
     app->on_export_hwpx();
-    EXPECT_EQ(app->case_, held);
+    EXPECT_EQ(app->controller().held(), held);
     EXPECT_EQ(shown.size(), 1u);
 
     var("name")->set_text(QString::fromUtf8("김/하늘"));
@@ -331,7 +327,7 @@ TEST_F(AppTest, WeekNumbersStartWithTheWeekOfTheContractStart) {
     c.start = "2026-03-04";
     c.end = "2026-06-30";
     c.daily_hours = 2;
-    app->_load_into_widgets(c);
+    app->load(c);
     app->on_show_week_numbers();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message.split('\n').value(2), QString::fromUtf8("1주차: 2026-03-02 ~ 2026-03-08  (주휴일 2026-03-08)"));
@@ -425,30 +421,30 @@ TEST_F(AppTest, AFieldThatDoesNotConvertIsNamedShownAndFocused) {
     struct Case {
         const char* key;  // a page field, or an allowance name
         const char* typed;
-        kelvo::gui::widgets::Form* MainWindow::*page;
+        kelvo::gui::fields::Step page;
         const char* message;
     };
     const Case cases[] = {
-        {"daily_hours", "8시간", &MainWindow::tab_contract, "1일 소정근로시간: 숫자를 입력하세요 ('8시간')"},
-        {"longevity_years", "3.0", &MainWindow::tab_wage, "인정 근속연수: 정수를 입력하세요 ('3.0')"},
-        {"settlement_month", "2026-13", &MainWindow::tab_wage,
+        {"daily_hours", "8시간", kelvo::gui::fields::Step::contract, "1일 소정근로시간: 숫자를 입력하세요 ('8시간')"},
+        {"longevity_years", "3.0", kelvo::gui::fields::Step::wage, "인정 근속연수: 정수를 입력하세요 ('3.0')"},
+        {"settlement_month", "2026-13", kelvo::gui::fields::Step::wage,
          "금액을 불러올 연월: 월 형식이 올바르지 않습니다: '2026-13' (예: 2026-03)"},
-        {"위험수당", "1만", &MainWindow::tab_wage, "위험수당: 정수를 입력하세요 ('1만')"},
+        {"위험수당", "1만", kelvo::gui::fields::Step::wage, "위험수당: 정수를 입력하세요 ('1만')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         dialogs->save_choices = {SaveChoice::discard};
         app->on_new();
-        auto field = var(c.key) ? var(c.key) : app->_amount_vars.at(c.key);
+        auto field = var(c.key) ? var(c.key) : amount(c.key);
         field->set_text(QString::fromUtf8(c.typed));
-        app->nb->setCurrentIndex(0);
+        app->steps()->setCurrentIndex(0);
         shown.clear();
         dialogs->answers.push_back(from_path(dir / "d.json"));
         app->on_save_as();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].title, QString::fromUtf8("저장 실패"));
         EXPECT_EQ(shown[0].message, QString::fromUtf8(c.message));
-        EXPECT_EQ(app->nb->currentWidget(), app.get()->*c.page);
+        EXPECT_EQ(app->steps()->currentIndex(), static_cast<int>(c.page));
         EXPECT_EQ(app->focusWidget(), field->widget());
         EXPECT_FALSE(fs::exists(dir / "d.json"));
     }

@@ -1,0 +1,77 @@
+#include "kelvo/gui/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kelvo::gui::window {
+
+std::optional<QString> Dialogs::open_file(QWidget* parent, const QString& title, const QString& filter) {
+    QString f = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    if (f.isEmpty()) return std::nullopt;
+    return f;
+}
+
+std::optional<QString> Dialogs::save_file(QWidget* parent, const QString& title, const QString& filter,
+                                          const QString& default_suffix, const QString& proposed) {
+    QFileDialog d(parent, title, QString(), filter);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setDefaultSuffix(default_suffix.startsWith('.') ? default_suffix.mid(1) : default_suffix);
+    d.selectFile(proposed);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first();
+}
+
+std::optional<QString> Dialogs::choose_folder(QWidget* parent, const QString& title) {
+    QString f = QFileDialog::getExistingDirectory(parent, title);
+    if (f.isEmpty()) return std::nullopt;
+    return f;
+}
+
+namespace {
+
+// Qt ships its buttons' texts in English: every box names its buttons itself.
+void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox box(icon, title, message, QMessageBox::NoButton, parent);
+    box.setDefaultButton(box.addButton(QString::fromUtf8("확인"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+}  // namespace
+
+void Dialogs::error(QWidget* parent, const QString& title, const QString& message) {
+    show_box(parent, QMessageBox::Critical, title, message);
+}
+
+void Dialogs::info(QWidget* parent, const QString& title, const QString& message) {
+    show_box(parent, QMessageBox::Information, title, message);
+}
+
+void Dialogs::warning(QWidget* parent, const QString& title, const QString& message) {
+    show_box(parent, QMessageBox::Warning, title, message);
+}
+
+SaveChoice Dialogs::ask_save(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QString::fromUtf8("저장"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QString::fromUtf8("저장 안 함"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::save;
+    if (box.clickedButton() == discard) return SaveChoice::discard;
+    return SaveChoice::cancel;
+}
+
+bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept) {
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);  // replacing files is never the default
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+}  // namespace kelvo::gui::window

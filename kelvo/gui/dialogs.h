@@ -1,0 +1,29 @@
+// The dialogs of the window: one small seam so that tests and tools can answer them.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QWidget>
+
+namespace kelvo::gui::window {
+
+enum class SaveChoice { save, discard, cancel };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<QString> open_file(QWidget* parent, const QString& title, const QString& filter);
+    virtual std::optional<QString> save_file(QWidget* parent, const QString& title, const QString& filter,
+                                             const QString& default_suffix, const QString& proposed);
+    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title);
+    virtual void error(QWidget* parent, const QString& title, const QString& message);
+    virtual void info(QWidget* parent, const QString& title, const QString& message);
+    virtual void warning(QWidget* parent, const QString& title, const QString& message);
+    // "저장" / "저장 안 함" / "취소"; closing the box cancels.
+    virtual SaveChoice ask_save(QWidget* parent, const QString& title, const QString& message);
+    // `accept` or "취소"; closing the box cancels.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept);
+};
+
+}  // namespace kelvo::gui::window
