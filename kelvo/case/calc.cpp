@@ -61,16 +61,23 @@ std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rule
 }
 
 CaseResult run(const cases::model::CaseData& c) {
-    CaseResult result;
-    result.problems = c.problems();
-    if (!result.problems.empty()) return result;
+    cases::Interpretation i = cases::interpret(c);
+    if (!i.typed) {
+        CaseResult result;
+        result.problems = std::move(i.problems);
+        return result;
+    }
+    return run(*i.typed);
+}
 
-    const auto contract = c.contract();
+CaseResult run(const cases::Case& c) {
+    CaseResult result;
+    const auto& contract = c.contract;
     result.segments = contract.segments();
     std::vector<std::string> warnings;
 
     const auto excluded = [&] {
-        auto e = c.excluded_cleaning_days();
+        auto e = c.excluded_cleaning_days;
         std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return e;
     }();
@@ -89,30 +96,30 @@ CaseResult run(const cases::model::CaseData& c) {
                            join_years(rules::holidays::SUPPORTED_YEARS()) +
                            "년만 지원합니다. 해당 연도의 공휴일이 유급일수에 반영되지 않으니 확인하세요");
 
-    const auto vacations = c.vacation_periods();
-    const auto cleaning = c.cleaning_days();
+    const auto& vacations = c.vacation_periods;
+    const auto& cleaning = c.cleaning_days;
     auto has = [&](WageSystem s) {
         return std::any_of(result.segments.begin(), result.segments.end(), [&](const auto& g) { return g.system == s; });
     };
 
-    const auto overrides = c.week_overrides();
+    const auto& overrides = c.week_overrides;
     if (has(WageSystem::HOURLY)) {
         rules::daily::Options o;
-        o.attendance = c.attendance();
-        o.holiday_basis = c.holiday_basis();
-        o.week_overrides = {overrides.begin(), overrides.end()};
+        o.attendance = c.attendance;
+        o.holiday_basis = c.holiday_basis;
+        o.week_overrides = overrides;
         o.vacation_periods = vacations;
         o.cleaning_days = cleaning;
-        result.daily = rules::daily::compute(contract, c.institution_enum(), o);
+        result.daily = rules::daily::compute(contract, c.institution, o);
         warnings.insert(warnings.end(), result.daily->warnings.begin(), result.daily->warnings.end());
     } else if (!overrides.empty()) {
         warnings.emplace_back("주휴 발생·미발생 확정 주차를 입력했지만 이 계약에는 일급제 구간이 없어 반영되지 않았습니다");
     }
 
     if (has(WageSystem::MONTHLY)) {
-        const auto extra = c.monthly_extra_paid_holidays();
-        const auto month_paid = c.monthly_paid_days_changes();
-        const auto counted = c.monthly_counted_paid_days_changes();
+        const auto& extra = c.extra_paid_holidays;
+        const auto& month_paid = c.month_paid_days;
+        const auto& counted = c.counted_paid_days;
         for (const auto& [year, month] : monthly_year_months(result.segments)) {
             const auto amounts = c.monthly_amounts(year, month);
             rules::monthly::Options o;
@@ -127,7 +134,7 @@ CaseResult run(const cases::model::CaseData& c) {
             for (const auto& [bonus, verdict] : c.bonus_eligibility(year, month)) {
                 auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(year, month)
                                                      : rules::eligibility::holiday_bonus_pay_day(year, month);
-                if (pay_day) warnings.push_back(pay_month_notice(c, year, month, bonus, verdict));
+                if (pay_day) warnings.push_back(pay_month_notice(c.raw, year, month, bonus, verdict));
             }
         }
     }

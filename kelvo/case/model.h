@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +77,23 @@ enum class Kind { TEXT, REAL, INTEGER, BOOLEAN };
 Json coerce(std::string_view name, Kind kind, const Json& raw);
 
 Amounts zero_amounts();
+
+// The two bonuses' verdicts for a month, for a service that may lack its start or end.
+BonusEligibility bonus_eligibility_of(std::optional<Date> service_start, std::optional<Date> service_end, int year,
+                                      unsigned month);
+
+// The cleaning rows' days that can be workdays (weekdays, no public holiday), cut to the
+// contract when it is known; and the days left out, with why, cut the same way.
+std::set<Date> cleaning_days_of(const std::vector<Period>& rows, std::optional<Period> contract);
+std::vector<std::pair<Date, std::string>> excluded_cleaning_days_of(const std::vector<Period>& rows,
+                                                                    std::optional<Period> contract);
+
+// What the amount suggestion reads besides the record's own numbers and names.
+struct AmountBasis {
+    std::optional<rules::tables::PayGrade> grade;
+    std::optional<Date> service_start;
+    std::optional<Date> service_end;
+};
 
 struct CaseData {
     std::string name;
@@ -168,6 +187,11 @@ struct CaseData {
     // ---- amounts and checks
     Amounts suggested_amounts(std::optional<Date> on = std::nullopt) const;
     Amounts monthly_amounts(int year, unsigned month) const;
+    // The same with the dates and the grade already read (the typed case passes its own).
+    AmountBasis amount_basis() const;
+    Amounts suggested_amounts_on(Date day, const AmountBasis& basis) const;
+    Amounts monthly_amounts_from(int year, unsigned month, Date reference_day, const AmountBasis& basis) const;
+    // The input problems, as `interpret` (typed_case.h) finds them.
     std::vector<std::string> problems() const;
 };
 

@@ -19,6 +19,7 @@ namespace kelvo::exports::workbook {
 
 namespace fs = std::filesystem;
 
+using cases::Case;
 using cases::model::CaseData;
 using format::short_number;
 using format::won;
@@ -101,24 +102,23 @@ std::optional<std::pair<Date, Date>> daily_stretch(const CaseResult& result) {
     return span;
 }
 
-std::string daily_period_text(const CaseResult& result, const CaseData& c) {
+std::string daily_period_text(const CaseResult& result, const Case& c) {
     const auto span = daily_stretch(result);
-    if (!span) return c.start + " ~ " + c.end;
+    if (!span) return c.raw.start + " ~ " + c.raw.end;
     return iso(span->first) + " ~ " + iso(span->second);
 }
 
 // The school year of the daily-rate sheet: that of the stretch's start, else of the
 // first rate period, else of the contract start.
-std::optional<int> daily_school_year(const CaseData& c, const CaseResult& result) {
+std::optional<int> daily_school_year(const Case& c, const CaseResult& result) {
     std::optional<Date> start;
     if (const auto span = daily_stretch(result)) start = span->first;
     else if (result.daily && !result.daily->rate_periods.empty()) start = result.daily->rate_periods.front().start;
-    else start = cases::model::parse_date(c.start);
-    if (!start) return std::nullopt;
+    else start = c.start();
     return school_year(year_of(*start), month_of(*start));
 }
 
-void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const CaseResult& result) {
+void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
     if (!result.daily) return;
     const DailyResult& d = *result.daily;
     const bool several = d.rate_periods.size() > 1;
@@ -159,7 +159,7 @@ void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, 
                                                                              col == 10};
     };
     const std::string by_period = "단가별 내역 참조";
-    sheet.text(5, 0, c.name, figure(0));
+    sheet.text(5, 0, c.raw.name, figure(0));
     if (several) sheet.text(5, 1, by_period, figure(1));
     else sheet.number(5, 1, static_cast<double>(d.hourly_wage), figure(1));
     sheet.number(5, 2, d.daily_hours, figure(2));
@@ -199,7 +199,7 @@ void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, 
 
 // ---- monthly sheets --------------------------------------------------------
 
-std::string monthly_summary_line(const CaseData& c, const MonthlyResult& m) {
+std::string monthly_summary_line(const Case& c, const MonthlyResult& m) {
     std::string window = "해당 없음";
     if (m.window) window = iso(m.window->first) + " ~ " + iso(m.window->second);
     bool work_differs = false;
@@ -209,7 +209,7 @@ std::string monthly_summary_line(const CaseData& c, const MonthlyResult& m) {
                        std::to_string(m.counted_paid_days) + "일 / 해당 월 유급일수: " +
                        std::to_string(m.month_paid_days) + "일";
     if (work_differs) line += std::string(SEP) + "근무 유급일수: " + std::to_string(m.work_paid_days) + "일";
-    line += std::string(SEP) + "기본급 유형: " + rules::tables::pay_grade_label(c.selected_pay_grade());
+    line += std::string(SEP) + "기본급 유형: " + rules::tables::pay_grade_label(c.pay_grade);
     if (m.vacation_month) line += std::string(SEP) + "방학기간 포함 월";
     return line;
 }
@@ -323,7 +323,7 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
     return start + 9;
 }
 
-void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const MonthlyResult& m) {
+void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const MonthlyResult& m) {
     const std::string ym = year_month_text(m.year, m.month);
     Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
@@ -331,9 +331,9 @@ void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
-    sheet.merge(1, 1, 1, 3, c.start + " ~ " + c.end, line2);
+    sheet.merge(1, 1, 1, 3, c.raw.start + " ~ " + c.raw.end, line2);
     sheet.text(1, 4, "성명:", line2);
-    sheet.merge(1, 5, 1, 7, c.name, line2);
+    sheet.merge(1, 5, 1, 7, c.raw.name, line2);
     sheet.height(1, 21);
 
     sheet.merge(2, 0, 2, MONTHLY_LAST_COL, monthly_summary_line(c, m), {.size = 10, .valign = VAlign::CENTER});
@@ -390,7 +390,7 @@ struct Part {
     std::optional<int> school_year;
 };
 
-std::vector<Part> payment_parts(const CaseData& c, const CaseResult& result) {
+std::vector<Part> payment_parts(const Case& c, const CaseResult& result) {
     std::vector<Part> parts;
     if (result.daily)
         parts.push_back({"일급제", daily_period_text(result, c), DAILY_SHEET, result.daily->gross_pay(),
@@ -404,7 +404,7 @@ std::vector<Part> payment_parts(const CaseData& c, const CaseResult& result) {
 }
 
 // The last sheet, for the budget request: every part's amount and the case's total.
-void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const CaseResult& result) {
+void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
     const std::vector<Part> parts = payment_parts(c, result);
     Sheet sheet(add_sheet(wb, "합계"), formats);
     sheet.widths({24, 30, 18, 30});
@@ -422,11 +422,11 @@ void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c
 
     const Style line{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "성명:", line);
-    sheet.text(1, 1, c.name, line);
+    sheet.text(1, 1, c.raw.name, line);
     sheet.text(1, 2, "직종:", line);
-    sheet.text(1, 3, c.job_type, line);
+    sheet.text(1, 3, c.raw.job_type, line);
     sheet.text(2, 0, "계약기간:", line);
-    sheet.text(2, 1, c.start + " ~ " + c.end, line);
+    sheet.text(2, 1, c.raw.start + " ~ " + c.raw.end, line);
     for (int col = 2; col <= SUMMARY_LAST_COL; ++col) sheet.blank(2, col, line);
     sheet.height(1, 21);
     sheet.height(2, 21);
@@ -477,13 +477,27 @@ Won detail::employment_insurance(Won gross_pay) {
     return rules::money::to_int64(tens * 10);
 }
 
-fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path) {
+namespace {
+
+// A result with problems or without any wage result has nothing to write.
+void refuse_empty(const CaseResult& result) {
     if (!result.problems.empty()) {
         std::string message = "입력에 확인할 점이 있어 내보낼 수 없습니다: ";
         for (std::size_t i = 0; i < result.problems.size(); ++i) message += (i ? "; " : "") + result.problems[i];
         throw ValidationError(message);
     }
     if (!result.daily && result.monthly_results.empty()) throw ValidationError("산출할 임금 결과가 없습니다.");
+}
+
+}  // namespace
+
+fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path) {
+    refuse_empty(result);
+    return write(cases::typed(c), result, path);
+}
+
+fs::path write(const Case& c, const CaseResult& result, const fs::path& path) {
+    refuse_empty(result);
 
     detail::save(path, [&](lxw_workbook* wb) {
         detail::Formats formats(wb);

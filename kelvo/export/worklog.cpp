@@ -43,8 +43,10 @@ void put_text(sx::Workbook& book, xmlNodePtr ws, std::uint32_t row, std::uint32_
     book.format(c, l);
 }
 
-void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const cases::model::CaseData& c,
-                       Date start, Date end, xmlNodePtr sample) {
+void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const cases::Case& c,
+                       xmlNodePtr sample) {
+    const Date start = c.start(), end = c.end();
+    const cases::model::CaseData& r = c.raw;
     xmlNodePtr ws = book.sheet(sheet);
     sx::clear(ws);
     // Columns A to F keep the sample's widths: the sheet is the sample or a copy of it.
@@ -59,16 +61,16 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned
     sx::set_row_height(ws, 1, sx::row_height(sample, 1));
 
     sx::merge(ws, "A2:C2");
-    put_text(book, ws, 2, 1, "근무시간: " + text::trim(c.begin_time) + " ~ " + text::trim(c.end_time) + "     (휴게포함)",
+    put_text(book, ws, 2, 1, "근무시간: " + text::trim(r.begin_time) + " ~ " + text::trim(r.end_time) + "     (휴게포함)",
              look(11, "left"));
     put_text(book, ws, 2, 5, "성명:", look(11, "right"));
-    put_text(book, ws, 2, 6, c.name, look(11, "center"));
+    put_text(book, ws, 2, 6, r.name, look(11, "center"));
 
     // The whole width: the longest job names of the standard with the contract period
     // need more than A to C. A longer typed name wraps onto a taller row.
     sx::merge(ws, "A3:F3");
     const std::string period =
-        "직종: " + c.job_type + "    계약기간: " + hwpx_common::date_ko(c.start) + " ~ " + hwpx_common::date_ko(c.end);
+        "직종: " + r.job_type + "    계약기간: " + hwpx_common::date_ko(start) + " ~ " + hwpx_common::date_ko(end);
     sx::Look period_look = look(11, "left");
     period_look.wrap = true;
     put_text(book, ws, 3, 1, period, period_look);
@@ -149,14 +151,7 @@ fs::path default_template() {
     return templates_dir() / utf8_path(TEMPLATE_NAME);
 }
 
-fs::path write(const cases::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
-    const auto start = cases::model::labeled_date(c.start, "계약시작일");
-    const auto end = cases::model::labeled_date(c.end, "계약종료일");
-    if (!start) throw ValidationError("계약시작일을 입력하세요");
-    if (!end) throw ValidationError("계약종료일을 입력하세요");
-    if (sys_days{*end} < sys_days{*start}) throw ValidationError("계약종료일이 계약시작일보다 앞입니다");
-    if (text::trim(c.name).empty()) throw ValidationError("성명을 입력하세요");
-
+fs::path write(const cases::Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     const fs::path tpl = template_path.value_or(default_template());
     std::error_code ec;
     if (!fs::is_regular_file(tpl, ec)) throw MissingFileError("근무상황부 양식을 찾을 수 없습니다: " + path_text(tpl));
@@ -167,7 +162,7 @@ fs::path write(const cases::model::CaseData& c, const fs::path& path, const std:
     sx::Workbook reference(pkg, label), book(pkg, label);
     xmlNodePtr sample = reference.sheet(reference.active());
 
-    const auto months = detail::months(*start, *end);
+    const auto months = detail::months(c.start(), c.end());
     const std::size_t first = book.active();
     std::vector<std::size_t> order;  // the months first, then the form's other sheets
     for (std::size_t i = 0; i < months.size(); ++i) {
@@ -178,7 +173,7 @@ fs::path write(const cases::model::CaseData& c, const fs::path& path, const std:
             book.rename(first, name);
         else
             sheet = book.copy(first, name);  // the first month's sheet as it now stands
-        write_month_sheet(book, sheet, year, month, c, *start, *end, sample);
+        write_month_sheet(book, sheet, year, month, c, sample);
         if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
         order.push_back(sheet);
     }
