@@ -20,7 +20,7 @@ std::string join_years(const std::set<int>& years) {
     return text::join(parts, ", ");
 }
 
-std::string pay_month_notice(const cases::model::CaseData& c, int year, unsigned month, const std::string& bonus,
+std::string pay_month_notice(const cases::model::CaseData& c, YearMonth month, const std::string& bonus,
                              const rules::eligibility::Verdict& verdict) {
     const bool requested = bonus == "정기상여금" ? c.regular_bonus_eligible : c.holiday_bonus_eligible;
     std::string judgement = "자동판정: 미지급";
@@ -28,7 +28,7 @@ std::string pay_month_notice(const cases::model::CaseData& c, int year, unsigned
         judgement = "자동판정: 지급";
     else if (requested && !verdict.reason.empty())
         judgement = "자동판정: 미지급 (" + verdict.reason + ")";
-    return year_month_text(year, month) + " " + bonus +
+    return month_text(month) + " " + bonus +
            " 지급월입니다 — 지급 대상 여부를 확인하세요. 현재 입력: " +
            (requested ? "대상으로 체크됨" : "대상 아님으로 입력됨") + "; " + judgement;
 }
@@ -41,21 +41,13 @@ Won CaseResult::total() const {
     return rules::money::to_int64(sum);
 }
 
-std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
-    std::vector<std::pair<int, unsigned>> out;
-    std::set<std::pair<int, unsigned>> seen;  // a contract may span thousands of years
+std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
+    std::vector<YearMonth> out;
+    std::set<YearMonth> seen;  // a contract may span thousands of years
     for (const auto& s : segments) {
         if (s.system != WageSystem::MONTHLY) continue;
-        int y = year_of(s.start);
-        unsigned m = month_of(s.start);
-        const std::pair<int, unsigned> last{year_of(s.end), month_of(s.end)};
-        while (std::pair<int, unsigned>{y, m} <= last) {
-            if (seen.emplace(y, m).second) out.emplace_back(y, m);
-            if (++m > 12) {
-                m = 1;
-                ++y;
-            }
-        }
+        for (YearMonth m = year_month(s.start); m <= year_month(s.end); m += std::chrono::months{1})
+            if (seen.insert(m).second) out.push_back(m);
     }
     return out;
 }
@@ -120,21 +112,21 @@ CaseResult run(const cases::Case& c) {
         const auto& extra = c.extra_paid_holidays;
         const auto& month_paid = c.month_paid_days;
         const auto& counted = c.counted_paid_days;
-        for (const auto& [year, month] : monthly_year_months(result.segments)) {
-            const auto amounts = c.monthly_amounts(year, month);
+        for (const YearMonth month : monthly_year_months(result.segments)) {
+            const auto amounts = c.monthly_amounts(month);
             rules::monthly::Options o;
-            o.extra_paid_holidays = cases::model::lookup(extra, year, month).value_or(0);
-            o.month_paid_days_override = cases::model::lookup(month_paid, year, month);
-            o.counted_paid_days_override = cases::model::lookup(counted, year, month);
+            o.extra_paid_holidays = cases::model::lookup(extra, month).value_or(0);
+            o.month_paid_days_override = cases::model::lookup(month_paid, month);
+            o.counted_paid_days_override = cases::model::lookup(counted, month);
             o.vacation_periods = vacations;
             o.cleaning_days = cleaning;
-            auto r = rules::monthly::compute(contract, year, month, {amounts.begin(), amounts.end()}, o);
+            auto r = rules::monthly::compute(contract, month, {amounts.begin(), amounts.end()}, o);
             warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
             result.monthly_results.push_back(std::move(r));
-            for (const auto& [bonus, verdict] : c.bonus_eligibility(year, month)) {
-                auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(year, month)
-                                                     : rules::eligibility::holiday_bonus_pay_day(year, month);
-                if (pay_day) warnings.push_back(pay_month_notice(c.raw, year, month, bonus, verdict));
+            for (const auto& [bonus, verdict] : c.bonus_eligibility(month)) {
+                auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(month)
+                                                     : rules::eligibility::holiday_bonus_pay_day(month);
+                if (pay_day) warnings.push_back(pay_month_notice(c.raw, month, bonus, verdict));
             }
         }
     }

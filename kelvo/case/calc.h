@@ -31,6 +31,6 @@ CaseResult run(const cases::Case& c);
 CaseResult run(const cases::model::CaseData& c);
 
 // Every calendar month touched by a monthly-salary stretch, in date order, once each.
-std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments);
+std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments);
 
 }  // namespace kelvo::calc

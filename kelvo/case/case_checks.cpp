@@ -74,7 +74,7 @@ Amounts CaseData::suggested_amounts_on(Date day, const AmountBasis& basis) const
     a["근속수당"] = tables::longevity_allowance(longevity_years, school, day);
     a["가족수당"] = tables::family_allowance(family_spouse, family_other_dependents, family_children);
 
-    const auto eligibility = bonus_eligibility_of(basis.service_start, basis.service_end, year_of(day), month_of(day));
+    const auto eligibility = bonus_eligibility_of(basis.service_start, basis.service_end, year_month(day));
     if (regular_bonus_eligible && in_regular_bonus_months(month_of(day)) && is_payable(eligibility, "정기상여금"))
         a["정기상여금"] = tables::REGULAR_BONUS_PER_PAYMENT;
     if (holiday_bonus_eligible && is_payable(eligibility, "명절휴가비"))
@@ -94,24 +94,24 @@ Amounts CaseData::suggested_amounts_on(Date day, const AmountBasis& basis) const
     return a;
 }
 
-Amounts CaseData::monthly_amounts(int year, unsigned month) const {
+Amounts CaseData::monthly_amounts(YearMonth month) const {
     std::optional<Date> reference_day = parse_month(settlement_month);
     if (!reference_day) reference_day = parse_date(start);
-    if (!reference_day) reference_day = ymd(year, month, 1);
-    return monthly_amounts_from(year, month, *reference_day, amount_basis());
+    if (!reference_day) reference_day = first_day(month);
+    return monthly_amounts_from(month, *reference_day, amount_basis());
 }
 
-Amounts CaseData::monthly_amounts_from(int year, unsigned month, Date reference_day, const AmountBasis& basis) const {
+Amounts CaseData::monthly_amounts_from(YearMonth month, Date reference_day, const AmountBasis& basis) const {
     Amounts values = zero_amounts();
     for (auto& [name, value] : values) value = current(amounts, name);
-    const Date day = ymd(year, month, 1);
+    const Date day = first_day(month);
 
     const Amounts reference = suggested_amounts_on(reference_day, basis);
     const Amounts now = suggested_amounts_on(day, basis);
     for (const char* name : {"기본급", "정액급식비", "근속수당", "가족수당", "정기상여금"})
         if (values[name] == current(reference, name)) values[name] = current(now, name);
 
-    const auto eligibility = bonus_eligibility_of(basis.service_start, basis.service_end, year, month);
+    const auto eligibility = bonus_eligibility_of(basis.service_start, basis.service_end, month);
     if (!is_payable(eligibility, "정기상여금")) values["정기상여금"] = 0;
     values["명절휴가비"] = holiday_bonus_eligible && is_payable(eligibility, "명절휴가비")
                                ? tables::holiday_bonus_for_month(day)

@@ -105,9 +105,8 @@ MonthMap CaseData::month_int_map(std::string_view input, std::string_view label)
         long long v = std::strtoll(value_part.c_str(), nullptr, 10);
         if (v < 0) throw ValidationError(l + ": 값은 0 이상이어야 합니다");
         if (errno == ERANGE) throw ValidationError(l + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
-        MonthKey key{year_of(m), month_of(m)};
-        if (lookup(out, key.first, key.second))
-            throw ValidationError(l + ": " + month_text(key.first, key.second) + "이 중복되었습니다");
+        const YearMonth key = year_month(m);
+        if (lookup(out, key)) throw ValidationError(l + ": " + month_text(key) + "이 중복되었습니다");
         out.emplace_back(key, static_cast<std::int64_t>(v));
     }
     return out;
@@ -252,14 +251,14 @@ std::optional<Date> CaseData::service_start() const {
     return s;
 }
 
-BonusEligibility bonus_eligibility_of(std::optional<Date> s, std::optional<Date> e, int year, unsigned month) {
-    return {{"정기상여금", rules::eligibility::regular_bonus(s, e, year, month)},
-            {"명절휴가비", rules::eligibility::holiday_bonus(s, e, year, month)}};
+BonusEligibility bonus_eligibility_of(std::optional<Date> s, std::optional<Date> e, YearMonth month) {
+    return {{"정기상여금", rules::eligibility::regular_bonus(s, e, month)},
+            {"명절휴가비", rules::eligibility::holiday_bonus(s, e, month)}};
 }
 
-BonusEligibility CaseData::bonus_eligibility(int year, unsigned month) const {
+BonusEligibility CaseData::bonus_eligibility(YearMonth month) const {
     const AmountBasis b = amount_basis();
-    return bonus_eligibility_of(b.service_start, b.service_end, year, month);
+    return bonus_eligibility_of(b.service_start, b.service_end, month);
 }
 
 rules::daily::WeeklyHolidayHours CaseData::holiday_basis() const {

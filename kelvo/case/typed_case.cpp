@@ -40,7 +40,8 @@ struct Reading {
     model::MonthMap extra, month_paid, counted;
     std::vector<Period> vacation_rows, cleaning_rows;
     std::optional<rules::wage_system::Contract> contract;
-    std::optional<Date> birth, first_hired, signed_on, leave_start, leave_end, settlement_month;
+    std::optional<Date> birth, first_hired, signed_on, leave_start, leave_end;
+    std::optional<YearMonth> settlement_month;
 };
 
 // The school calendar rows: each an object whose kind is one of the two; then both kinds' dates.
@@ -118,7 +119,7 @@ std::vector<std::string> read(const CaseData& c, Reading& r) {
     for (const auto& [field, label, target] : dated) check([&] { *target = model::labeled_date(*field, label); });
     check([&] {
         try {
-            r.settlement_month = model::parse_month(c.settlement_month);
+            if (const auto first = model::parse_month(c.settlement_month)) r.settlement_month = year_month(*first);
         } catch (const ValidationError& e) {
             throw ValidationError(std::string("금액을 불러올 연월: ") + e.what());
         }
@@ -187,12 +188,12 @@ Case typed(const CaseData& c) {
     return std::move(*i.typed);
 }
 
-model::BonusEligibility Case::bonus_eligibility(int year, unsigned month) const {
-    return model::bonus_eligibility_of(service_start(), end(), year, month);
+model::BonusEligibility Case::bonus_eligibility(YearMonth month) const {
+    return model::bonus_eligibility_of(service_start(), end(), month);
 }
 
-model::Amounts Case::monthly_amounts(int year, unsigned month) const {
-    return raw.monthly_amounts_from(year, month, settlement_month.value_or(start()),
+model::Amounts Case::monthly_amounts(YearMonth month) const {
+    return raw.monthly_amounts_from(month, settlement_month ? first_day(*settlement_month) : start(),
                                     {.grade = pay_grade, .service_start = service_start(), .service_end = end()});
 }
 

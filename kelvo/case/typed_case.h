@@ -38,7 +38,7 @@ struct Case {
     std::optional<Date> signed_on;
     std::optional<Date> leave_start;
     std::optional<Date> leave_end;
-    std::optional<Date> settlement_month;  // its first day
+    std::optional<YearMonth> settlement_month;
     bool substitute = false;
     bool off_in_vacations = false;
     rules::daily::WeeklyHolidayHours holiday_basis = rules::daily::WeeklyHolidayHours::FIFTH;
@@ -61,9 +61,9 @@ struct Case {
     Date end() const { return contract.end(); }
     // The earlier of the contract start and the first hire.
     Date service_start() const { return first_hired && *first_hired < start() ? *first_hired : start(); }
-    model::BonusEligibility bonus_eligibility(int year, unsigned month) const;
+    model::BonusEligibility bonus_eligibility(YearMonth month) const;
     // The allowances of one month: the typed amounts, moved to the month's tables.
-    model::Amounts monthly_amounts(int year, unsigned month) const;
+    model::Amounts monthly_amounts(YearMonth month) const;
 };
 
 // Either the typed case or the input problems, in the order the checks find them.

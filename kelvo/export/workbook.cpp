@@ -80,7 +80,7 @@ void print_setup(Sheet& sheet, int last_row, int last_col) {
 }
 
 // A school year runs from 1 March to the end of February.
-int school_year(int year, unsigned month) { return month >= 3 ? year : year - 1; }
+int school_year(YearMonth m) { return month_of(m) >= 3 ? year_of(m) : year_of(m) - 1; }
 
 std::string school_year_text(int year) { return std::to_string(year) + "학년도"; }
 
@@ -115,7 +115,7 @@ std::optional<int> daily_school_year(const Case& c, const CaseResult& result) {
     if (const auto span = daily_stretch(result)) start = span->first;
     else if (result.daily && !result.daily->rate_periods.empty()) start = result.daily->rate_periods.front().start;
     else start = c.start();
-    return school_year(year_of(*start), month_of(*start));
+    return school_year(year_month(*start));
 }
 
 void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
@@ -216,7 +216,7 @@ std::string monthly_summary_line(const Case& c, const MonthlyResult& m) {
 
 // The calendar's title row and its weekday header.
 void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
-    const std::string ym = year_month_text(m.year, m.month);
+    const std::string ym = month_text(m.year_month());
     const Border medium_box{Line::MEDIUM, Line::MEDIUM, Line::MEDIUM, Line::MEDIUM};
     sheet.merge(start, 0, start, 6, "유급일수 판정 달력 (" + ym + ")",
                 {.size = 12, .bold = true, .fill = SECTION, .halign = HAlign::LEFT, .valign = VAlign::CENTER,
@@ -241,11 +241,9 @@ void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
 void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
     std::map<Date, const rules::monthly::DayJudgement*> judged;
     for (const auto& j : m.day_judgements) judged[j.day] = &j;
-    const Date first = ymd(m.year, m.month, 1);
+    const Date first = first_day(m.year_month());
     const int offset = rules::workdays::weekday_index(first);  // Monday 0
-    const int last_day = static_cast<int>(static_cast<unsigned>(
-        std::chrono::year_month_day_last{std::chrono::year{m.year} / std::chrono::month{m.month} / std::chrono::last}
-            .day()));
+    const int last_day = static_cast<int>(day_of(kelvo::last_day(m.year_month())));
     const Style day_base{.size = 8.5, .bold = true, .halign = HAlign::LEFT, .valign = VAlign::TOP, .wrap = true,
                          .border = box()};
     for (int week = 0; week < 6; ++week, ++row) {
@@ -254,7 +252,7 @@ void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
             Style s = day_base;
             const rules::monthly::DayJudgement* j = nullptr;
             if (day >= 1 && day <= last_day) {
-                auto it = judged.find(ymd(m.year, m.month, static_cast<unsigned>(day)));
+                auto it = judged.find(m.year_month() / std::chrono::day{static_cast<unsigned>(day)});
                 if (it != judged.end()) j = it->second;
             }
             if (!j) {
@@ -324,10 +322,10 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
 }
 
 void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const MonthlyResult& m) {
-    const std::string ym = year_month_text(m.year, m.month);
+    const std::string ym = month_text(m.year_month());
     Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
-    title(sheet, school_year_text(school_year(m.year, m.month)) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
+    title(sheet, school_year_text(school_year(m.year_month())) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
@@ -396,9 +394,9 @@ std::vector<Part> payment_parts(const Case& c, const CaseResult& result) {
         parts.push_back({"일급제", daily_period_text(result, c), DAILY_SHEET, result.daily->gross_pay(),
                          daily_school_year(c, result)});
     for (const auto& m : result.monthly_results) {
-        const std::string ym = year_month_text(m.year, m.month);
+        const std::string ym = month_text(m.year_month());
         parts.push_back({"월급제 (" + ym + ")", m.window ? iso(m.window->first) + " ~ " + iso(m.window->second) : "해당 없음",
-                         "월급제(" + ym + ")", m.total(), school_year(m.year, m.month)});
+                         "월급제(" + ym + ")", m.total(), school_year(m.year_month())});
     }
     return parts;
 }

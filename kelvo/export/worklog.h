@@ -28,14 +28,14 @@ std::filesystem::path write(const cases::Case& c, const std::filesystem::path& p
 
 namespace detail {
 
-// (year, month) from the month of `start` to the month of `end`, both included.
-std::vector<std::pair<int, unsigned>> months(Date start, Date end);
+// The months from the month of `start` to the month of `end`, both included.
+std::vector<YearMonth> months(Date start, Date end);
 
 // Monday to Friday of one calendar week: the day of the month, or 0 for an empty cell.
 using Week = std::array<unsigned, 5>;
 // The month's Monday-to-Sunday weeks cut to their weekdays; a day outside the month or
 // the contract is empty, and a week with no day left is dropped.
-std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end);
+std::vector<Week> weekday_weeks(YearMonth month, Date start, Date end);
 
 }  // namespace detail
 

@@ -55,7 +55,7 @@ struct DayJudgement {
 };
 
 struct MonthlyResult {
-    int year;
+    int year;  // of the month computed, printed apart
     unsigned month;
     std::optional<std::pair<Date, Date>> window;
     std::int64_t month_paid_days;
@@ -68,6 +68,7 @@ struct MonthlyResult {
     std::int64_t extra_paid_holidays = 0;
     bool counted_paid_days_overridden = false;
     bool vacation_month = false;
+    YearMonth year_month() const { return kelvo::year_month(year, month); }
     std::vector<std::string> warnings;
 
     Won total() const;
@@ -84,8 +85,8 @@ struct Options {
 
 // Truncated to a whole number, then down to a multiple of 10.
 Won to_won(const Rational& x);
-std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, int year, unsigned month);
-MonthlyResult compute(const Contract& contract, int year, unsigned month,
+std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, YearMonth month);
+MonthlyResult compute(const Contract& contract, YearMonth month,
                       const std::map<std::string, Won>& amounts, const Options& options = {});
 
 }  // namespace kelvo::rules::monthly

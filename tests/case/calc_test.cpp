@@ -375,7 +375,9 @@ TEST(CalcMonthlyYearMonths, ListsEveryMonthOfMonthlyStretchesOnce) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(kelvo::calc::monthly_year_months(k.segments), k.months);
+        std::vector<YearMonth> months;
+        for (const auto m : kelvo::calc::monthly_year_months(k.segments)) months.emplace_back(kelvo::year_of(m), kelvo::month_of(m));
+        EXPECT_EQ(months, k.months);
     }
 }
 

@@ -158,12 +158,12 @@ TEST(Interpret, ListsAndOverridesAreTyped) {
         {ymd(2026, 3, 4), Attendance::ABSENT}, {ymd(2026, 3, 5), Attendance::ABSENT}, {ymd(2026, 3, 6), Attendance::PAID_LEAVE}};
     EXPECT_EQ(c.attendance, attendance);
     EXPECT_EQ(c.week_overrides, (std::map<std::int64_t, bool>{{0, false}, {1, true}}));
-    EXPECT_EQ(c.extra_paid_holidays, (kelvo::cases::model::MonthMap{{{2026, 4}, 2}}));
-    EXPECT_EQ(c.month_paid_days, (kelvo::cases::model::MonthMap{{{2026, 3}, 22}}));
+    EXPECT_EQ(c.extra_paid_holidays, (kelvo::cases::model::MonthMap{{kelvo::year_month(2026, 4), 2}}));
+    EXPECT_EQ(c.month_paid_days, (kelvo::cases::model::MonthMap{{kelvo::year_month(2026, 3), 22}}));
     EXPECT_TRUE(c.counted_paid_days.empty());
     EXPECT_EQ(c.contract.extension_start(), ymd(2026, 3, 10));
     EXPECT_EQ(c.service_start(), ymd(2025, 9, 1));
-    EXPECT_EQ(c.settlement_month, ymd(2026, 3, 1));
+    EXPECT_EQ(c.settlement_month, kelvo::year_month(2026, 3));
     EXPECT_TRUE(c.substitute);
     EXPECT_EQ(c.calendar, (std::vector<CalendarRow>{{CalendarKind::CLEANING, ymd(2026, 3, 7), ymd(2026, 3, 9)}}));
     EXPECT_TRUE(c.cleaning_days.empty());

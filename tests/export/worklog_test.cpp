@@ -158,10 +158,12 @@ protected:
 // ---- months and weeks ----------------------------------------------------------------
 
 TEST(WorklogCalendar, MonthsRunFromTheStartMonthToTheEndMonth) {
-    using M = std::vector<std::pair<int, unsigned>>;
-    EXPECT_EQ(wl::detail::months(ymd(2026, 3, 1), ymd(2026, 3, 31)), (M{{2026, 3}}));
-    EXPECT_EQ(wl::detail::months(ymd(2026, 2, 28), ymd(2026, 3, 5)), (M{{2026, 2}, {2026, 3}}));
-    EXPECT_EQ(wl::detail::months(ymd(2026, 11, 30), ymd(2027, 2, 1)), (M{{2026, 11}, {2026, 12}, {2027, 1}, {2027, 2}}));
+    using M = std::vector<kelvo::YearMonth>;
+    using kelvo::year_month;
+    EXPECT_EQ(wl::detail::months(ymd(2026, 3, 1), ymd(2026, 3, 31)), (M{year_month(2026, 3)}));
+    EXPECT_EQ(wl::detail::months(ymd(2026, 2, 28), ymd(2026, 3, 5)), (M{year_month(2026, 2), year_month(2026, 3)}));
+    EXPECT_EQ(wl::detail::months(ymd(2026, 11, 30), ymd(2027, 2, 1)),
+              (M{year_month(2026, 11), year_month(2026, 12), year_month(2027, 1), year_month(2027, 2)}));
 }
 
 TEST(WorklogCalendar, WeeksKeepTheWeekdaysOfTheMonthInsideTheContract) {
@@ -185,7 +187,7 @@ TEST(WorklogCalendar, WeeksKeepTheWeekdaysOfTheMonthInsideTheContract) {
          {{0, 0, 11, 12, 13}, {16, 17, 0, 0, 0}}},
         {"before the contract", 2026, 3, ymd(2026, 4, 1), ymd(2026, 4, 30), {}},
     };
-    for (const Row& r : rows) EXPECT_EQ(wl::detail::weekday_weeks(r.year, r.month, r.start, r.end), r.weeks) << r.what;
+    for (const Row& r : rows) EXPECT_EQ(wl::detail::weekday_weeks(kelvo::year_month(r.year, r.month), r.start, r.end), r.weeks) << r.what;
 }
 
 // ---- the written log -------------------------------------------------------------------
