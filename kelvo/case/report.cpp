@@ -84,7 +84,7 @@ void day_groups(std::vector<std::string>& lines, const MonthlyResult& m) {
 }
 
 void monthly_block(std::vector<std::string>& lines, const MonthlyResult& m) {
-    lines.push_back("■ 월급제  (" + month_text(m.year_month()) + ")");
+    lines.push_back("■ 월급제  (" + month_text(m.month) + ")");
     lines.push_back(rule_line());
     if (m.vacation_month) lines.push_back("   방학기간 포함 월 — 기본급·직무관련수당·정액급식비 일할계산");
     if (m.window) lines.push_back("   산정 구간       " + iso(m.window->first) + " ~ " + iso(m.window->second));

@@ -216,7 +216,7 @@ std::string monthly_summary_line(const Case& c, const MonthlyResult& m) {
 
 // The calendar's title row and its weekday header.
 void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
-    const std::string ym = month_text(m.year_month());
+    const std::string ym = month_text(m.month);
     const Border medium_box{Line::MEDIUM, Line::MEDIUM, Line::MEDIUM, Line::MEDIUM};
     sheet.merge(start, 0, start, 6, "유급일수 판정 달력 (" + ym + ")",
                 {.size = 12, .bold = true, .fill = SECTION, .halign = HAlign::LEFT, .valign = VAlign::CENTER,
@@ -241,9 +241,9 @@ void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
 void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
     std::map<Date, const rules::monthly::DayJudgement*> judged;
     for (const auto& j : m.day_judgements) judged[j.day] = &j;
-    const Date first = first_day(m.year_month());
+    const Date first = first_day(m.month);
     const int offset = rules::workdays::weekday_index(first);  // Monday 0
-    const int last_day = static_cast<int>(day_of(kelvo::last_day(m.year_month())));
+    const int last_day = static_cast<int>(day_of(kelvo::last_day(m.month)));
     const Style day_base{.size = 8.5, .bold = true, .halign = HAlign::LEFT, .valign = VAlign::TOP, .wrap = true,
                          .border = box()};
     for (int week = 0; week < 6; ++week, ++row) {
@@ -252,7 +252,7 @@ void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
             Style s = day_base;
             const rules::monthly::DayJudgement* j = nullptr;
             if (day >= 1 && day <= last_day) {
-                auto it = judged.find(m.year_month() / std::chrono::day{static_cast<unsigned>(day)});
+                auto it = judged.find(m.month / std::chrono::day{static_cast<unsigned>(day)});
                 if (it != judged.end()) j = it->second;
             }
             if (!j) {
@@ -322,10 +322,10 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
 }
 
 void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const MonthlyResult& m) {
-    const std::string ym = month_text(m.year_month());
+    const std::string ym = month_text(m.month);
     Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
-    title(sheet, school_year_text(school_year(m.year_month())) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
+    title(sheet, school_year_text(school_year(m.month)) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
@@ -394,9 +394,9 @@ std::vector<Part> payment_parts(const Case& c, const CaseResult& result) {
         parts.push_back({"일급제", daily_period_text(result, c), DAILY_SHEET, result.daily->gross_pay(),
                          daily_school_year(c, result)});
     for (const auto& m : result.monthly_results) {
-        const std::string ym = month_text(m.year_month());
+        const std::string ym = month_text(m.month);
         parts.push_back({"월급제 (" + ym + ")", m.window ? iso(m.window->first) + " ~ " + iso(m.window->second) : "해당 없음",
-                         "월급제(" + ym + ")", m.total(), school_year(m.year_month())});
+                         "월급제(" + ym + ")", m.total(), school_year(m.month)});
     }
     return parts;
 }

@@ -213,7 +213,7 @@ MonthlyResult compute(const Contract& contract, YearMonth month, const std::map<
     const Rational ratio = money::nearest_rational(contract.part_time_ratio());
     std::vector<LineItem> items = line_items(m, amounts, ratio, denominator, numerator, work_paid);
 
-    return MonthlyResult{year_of(month), month_of(month), m.window,   denominator,
+    return MonthlyResult{month,       m.window,     denominator,
                          numerator,   work_paid,    ratio,            std::move(items),
                          std::move(days), calendar_paid, o.extra_paid_holidays,
                          o.counted_paid_days_override.has_value(), m.vacation_month, std::move(warnings)};

@@ -55,8 +55,7 @@ struct DayJudgement {
 };
 
 struct MonthlyResult {
-    int year;  // of the month computed, printed apart
-    unsigned month;
+    YearMonth month;
     std::optional<std::pair<Date, Date>> window;
     std::int64_t month_paid_days;
     std::int64_t counted_paid_days;
@@ -68,7 +67,6 @@ struct MonthlyResult {
     std::int64_t extra_paid_holidays = 0;
     bool counted_paid_days_overridden = false;
     bool vacation_month = false;
-    YearMonth year_month() const { return kelvo::year_month(year, month); }
     std::vector<std::string> warnings;
 
     Won total() const;

@@ -49,7 +49,7 @@ CaseData clean_case(const std::string& start, const std::string& end) {
 
 std::vector<YearMonth> months_of(const CaseResult& r) {
     std::vector<YearMonth> out;
-    for (const auto& m : r.monthly_results) out.emplace_back(m.year, m.month);
+    for (const auto& m : r.monthly_results) out.emplace_back(kelvo::year_of(m.month), kelvo::month_of(m.month));
     return out;
 }
 

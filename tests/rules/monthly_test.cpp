@@ -139,8 +139,7 @@ TEST(MonthlyWindow, IntersectsTheMonthWithTheMonthlySegment) {
 
 TEST(MonthlyCompute, HiredInTheMiddleOfMarch) {
     const auto r = monthly::compute(contract(ymd(2026, 3, 16), ymd(2026, 12, 31)), kelvo::year_month(2026, 3), AMOUNTS);
-    EXPECT_EQ(r.year, 2026);
-    EXPECT_EQ(r.month, 3u);
+    EXPECT_EQ(r.month, kelvo::year_month(2026, 3));
     EXPECT_EQ(r.window, (std::optional<std::pair<Date, Date>>{{ymd(2026, 3, 16), ymd(2026, 3, 31)}}));
     EXPECT_EQ(r.month_paid_days, 27);
     EXPECT_EQ(r.counted_paid_days, 14);
