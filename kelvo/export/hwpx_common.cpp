@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/text.h"
 
@@ -72,10 +71,6 @@ std::string date_ko_hangul(std::optional<Date> d) {
     if (!d) return "";
     return std::to_string(year_of(*d)) + "년  " + std::to_string(month_of(*d)) + "월  " + std::to_string(day_of(*d)) + "일";
 }
-
-std::string date_ko(std::string_view date_text) { return date_ko(cases::model::parse_date(date_text)); }
-
-std::string date_ko_hangul(std::string_view date_text) { return date_ko_hangul(cases::model::parse_date(date_text)); }
 
 xml::Document parse_section(std::string_view bytes) { return xml::Document::parse(bytes, "HWPX 본문(Contents/section0.xml)"); }
 

@@ -49,9 +49,6 @@ void remove_from_paragraph(xmlNodePtr root, std::string_view prefix);
 // A date as "2026. 3. 2." / "2026년  3월  2일"; no date gives empty text.
 std::string date_ko(std::optional<Date> date);
 std::string date_ko_hangul(std::optional<Date> date);
-// The same for a case date text; a malformed one fails with the date parser's ValidationError.
-std::string date_ko(std::string_view date_text);
-std::string date_ko_hangul(std::string_view date_text);
 
 // Section XML in and out: white-space-only text kept; written with the XML declaration
 // (1.0, UTF-8, standalone) and non-ASCII as characters.
