@@ -13,6 +13,7 @@
 #include "kelvo/case/report.h"
 #include "kelvo/case/standards_file.h"
 #include "kelvo/case/calc.h"
+#include "kelvo/case/typed_case.h"
 #include "kelvo/cli_args.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/contract.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using kelvo::cases::Case;
 using kelvo::cases::model::CaseData;
 
 constexpr int EXIT_OK = 0;
@@ -65,20 +67,23 @@ int usage() {
     return EXIT_USAGE;
 }
 
-// Like the window, an export calculates first and refuses a case with input problems,
-// listing them as `check` does. Gives the exit status when the export cannot go on.
-std::optional<int> load_for_export(const std::string& file, CaseData& c, kelvo::calc::CaseResult& result) {
+// Like the window, an export refuses a case with input problems, listing them as `check`
+// does, and calculates first. Gives the exit status when the export cannot go on.
+std::optional<int> load_for_export(const std::string& file, std::optional<Case>& c, kelvo::calc::CaseResult& result) {
+    CaseData raw;
     try {
-        c = CaseData::load(kelvo::utf8_path(file));
+        raw = CaseData::load(kelvo::utf8_path(file));
     } catch (const std::exception& e) {
         err(file + ": " + e.what() + "\n");
         return EXIT_UNREADABLE;
     }
-    result = kelvo::calc::run(c);
-    if (!result.ok()) {
-        for (const auto& p : result.problems) out(p + "\n");
+    kelvo::cases::Interpretation interpreted = kelvo::cases::interpret(raw);
+    if (!interpreted.typed) {
+        for (const auto& p : interpreted.problems) out(p + "\n");
         return EXIT_PROBLEMS;
     }
+    c = std::move(interpreted.typed);
+    result = kelvo::calc::run(*c);
     return std::nullopt;
 }
 
@@ -88,12 +93,12 @@ using Paths = std::vector<std::filesystem::path>;
 // is written when one of the paths `outputs` gives is the case file itself.
 template <typename Outputs, typename Write>
 int export_with(const std::string& case_file, Outputs outputs, Write write) {
-    CaseData c;
+    std::optional<Case> c;
     kelvo::calc::CaseResult result;
     if (auto status = load_for_export(case_file, c, result)) return *status;
     try {
-        kelvo::exports::refuse_case_file(kelvo::utf8_path(case_file), outputs(c));
-        for (const auto& p : write(c, result)) out(kelvo::path_text(p) + "\n");
+        kelvo::exports::refuse_case_file(kelvo::utf8_path(case_file), outputs(*c));
+        for (const auto& p : write(*c, result)) out(kelvo::path_text(p) + "\n");
     } catch (const std::exception& e) {
         err(std::string(e.what()) + "\n");
         return EXIT_UNREADABLE;
@@ -104,23 +109,23 @@ int export_with(const std::string& case_file, Outputs outputs, Write write) {
 int export_command(const std::vector<std::string>& args) {
     namespace ex = kelvo::exports;
     const std::string& command = args[0];
-    const auto named = [&](const CaseData&) { return Paths{kelvo::utf8_path(args[2])}; };
+    const auto named = [&](const Case&) { return Paths{kelvo::utf8_path(args[2])}; };
     if (command == "export-contract")
-        return export_with(args[1], named, [&](const CaseData& c, const auto&) {
+        return export_with(args[1], named, [&](const Case& c, const auto&) {
             std::optional<std::filesystem::path> tmpl;
             if (args.size() == 4) tmpl = kelvo::utf8_path(args[3]);
             return Paths{ex::contract::write(c, kelvo::utf8_path(args[2]), tmpl)};
         });
     if (command == "export-xlsx")
-        return export_with(args[1], named, [&](const CaseData& c, const auto& result) {
+        return export_with(args[1], named, [&](const Case& c, const auto& result) {
             return Paths{ex::workbook::write(c, result, kelvo::utf8_path(args[2]))};
         });
     if (command == "export-worklog")
-        return export_with(args[1], named, [&](const CaseData& c, const auto&) {
+        return export_with(args[1], named, [&](const Case& c, const auto&) {
             return Paths{ex::worklog::write(c, kelvo::utf8_path(args[2]))};
         });
-    const auto pack = [&](const CaseData& c) { return ex::hr_pack::pack_paths(c, kelvo::utf8_path(args[2])); };
-    return export_with(args[1], pack, [&](const CaseData& c, const auto&) {
+    const auto pack = [&](const Case& c) { return ex::hr_pack::pack_paths(c.raw, kelvo::utf8_path(args[2])); };
+    return export_with(args[1], pack, [&](const Case& c, const auto&) {
         return ex::hr_pack::write_pack(c, kelvo::utf8_path(args[2]));
     });
 }
@@ -217,9 +222,14 @@ int run(const std::vector<std::string>& args) {
         return EXIT_OK;
     }
 
-    const auto result = kelvo::calc::run(c);
+    const auto interpreted = kelvo::cases::interpret(c);
+    kelvo::calc::CaseResult result;
+    if (interpreted.typed) result = kelvo::calc::run(*interpreted.typed);
+    else result.problems = interpreted.problems;
     if (command == "report") {
-        out(kelvo::cases::report::render_result(c, result) + "\n");
+        out((interpreted.typed ? kelvo::cases::report::render_result(*interpreted.typed, result)
+                               : kelvo::cases::report::render_problems(result.problems)) +
+            "\n");
     } else if (command == "result") {
         out(kelvo::calc::to_json(result).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     } else if (command == "weeks") {

@@ -62,7 +62,8 @@ BENCHMARK(BM_LoadCase)->Unit(benchmark::kMillisecond);
 void BM_ContractExport(benchmark::State& state) {
     const CaseData c = CaseData::load(SCHOOL_YEAR);
     const fs::path dir = scratch("contract");
-    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::contract::write(c, dir / "계약서.hwpx"));
+    const kelvo::cases::Case typed = kelvo::cases::typed(c);
+    for (auto _ : state) benchmark::DoNotOptimize(kelvo::exports::contract::write(typed, dir / "계약서.hwpx"));
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ContractExport)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ void BM_MonthlyTwelveMonths(benchmark::State& state) {
     options.cleaning_days = cleaning();
     for (auto _ : state) {
         Won total = 0;
-        for (unsigned m = 1; m <= 12; ++m) total += monthly::compute(contract, 2026, m, amounts, options).total();
+        for (unsigned m = 1; m <= 12; ++m) total += monthly::compute(contract, kelvo::year_month(2026, m), amounts, options).total();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * 12);

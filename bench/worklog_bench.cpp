@@ -15,10 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_WriteWorklog(benchmark::State& state) {
-    kelvo::cases::model::CaseData c;
-    c.name = "김하늘";
-    c.start = "2026-03-01";
-    c.end = "2027-02-28";
+    kelvo::cases::model::CaseData raw;
+    raw.name = "김하늘";
+    raw.start = "2026-03-01";
+    raw.end = "2027-02-28";
+    raw.original_worker = "박서연";
+    const kelvo::cases::Case c = kelvo::cases::typed(raw);
     const fs::path tpl = kelvo::exports::worklog::default_template();
     if (!fs::exists(tpl)) {
         state.SkipWithError("the packed template is missing: build kelvo_templates");

@@ -21,8 +21,8 @@ namespace {
 using kelvo::cases::model::CaseData;
 namespace ex = kelvo::exports;
 
-const CaseData& sample() {
-    static const CaseData c = [] {
+const kelvo::cases::Case& sample() {
+    static const kelvo::cases::Case c = [] {
         CaseData c;
         c.name = "김하늘";
         c.job_type = "행정실무사";
@@ -32,7 +32,8 @@ const CaseData& sample() {
         c.start = "2026-03-02";
         c.end = "2026-03-20";
         c.phone_mobile = "010-1234-5678";
-        return c;
+        c.original_worker = "박서연";
+        return kelvo::cases::typed(c);
     }();
     return c;
 }
@@ -59,7 +60,7 @@ void fill_section(std::string_view bytes, Fill fill) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const CaseData& c = sample();
+    const kelvo::cases::Case& c = sample();
     namespace d = ex::hr_pack::detail;
     try {
         (void)ex::contract::detail::build_section(bytes, c);

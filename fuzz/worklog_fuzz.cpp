@@ -60,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::create_directories(d);
         return d;
     }();
-    static const kelvo::cases::model::CaseData contract = [] {
+    static const kelvo::cases::Case contract = [] {
         kelvo::cases::model::CaseData c;
         c.name = "김하늘";
         c.start = "2026-02-27";  // three months, a copied sheet among them
         c.end = "2026-04-01";
-        return c;
+        c.original_worker = "박서연";
+        return kelvo::cases::typed(c);
     }();
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);

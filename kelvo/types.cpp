@@ -13,9 +13,9 @@ std::string iso(Date d) {
     return buf;
 }
 
-std::string year_month_text(int year, unsigned month) {
+std::string month_text(YearMonth m) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d-%02u", year, month);
+    std::snprintf(buf, sizeof buf, "%04d-%02u", year_of(m), month_of(m));
     return buf;
 }
 

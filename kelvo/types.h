@@ -12,6 +12,8 @@ namespace kelvo {
 
 // A proleptic Gregorian date without time or zone.
 using Date = std::chrono::year_month_day;
+// A calendar month of a year.
+using YearMonth = std::chrono::year_month;
 
 // Exact rational arithmetic on unbounded integers.
 using Rational = mpq_class;
@@ -36,6 +38,11 @@ constexpr Date ymd(int y, unsigned m, unsigned d) {
     return Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
 }
 
+constexpr YearMonth year_month(int y, unsigned m) { return std::chrono::year{y} / std::chrono::month{m}; }
+inline YearMonth year_month(Date d) { return d.year() / d.month(); }
+inline Date first_day(YearMonth m) { return m / std::chrono::day{1}; }
+inline Date last_day(YearMonth m) { return Date{m / std::chrono::last}; }
+
 inline std::chrono::sys_days to_days(Date d) { return std::chrono::sys_days{d}; }
 
 inline Date add_days(Date d, std::int64_t n) { return Date{to_days(d) + std::chrono::days{n}}; }
@@ -46,12 +53,14 @@ inline std::int64_t days_from(Date a, Date b) { return (to_days(b) - to_days(a))
 inline int year_of(Date d) { return static_cast<int>(d.year()); }
 inline unsigned month_of(Date d) { return static_cast<unsigned>(d.month()); }
 inline unsigned day_of(Date d) { return static_cast<unsigned>(d.day()); }
+inline int year_of(YearMonth m) { return static_cast<int>(m.year()); }
+inline unsigned month_of(YearMonth m) { return static_cast<unsigned>(m.month()); }
 
 // Year-month-day with hyphens, month and day with two digits: 2026-03-02.
 std::string iso(Date d);
 
-// A month as the year as it is, a hyphen and the month with two digits: 2026-03, 999-08.
-std::string year_month_text(int year, unsigned month);
+// Four-digit year, hyphen, two-digit month: 2026-03, 0999-08.
+std::string month_text(YearMonth m);
 
 // An input that the system refuses; what() is the complete user-facing Korean message.
 class ValidationError : public std::runtime_error {

@@ -43,17 +43,17 @@ const std::vector<Writer>& writers() {
         {"case file", "사례.json", [](const CaseData& c, const fs::path& p) { c.save(p); }},
         {"workbook", "인건비.xlsx",
          [](const CaseData& c, const fs::path& p) { ex::workbook::write(c, kelvo::calc::run(c), p); }},
-        {"contract", "계약서.hwpx", [](const CaseData& c, const fs::path& p) { ex::contract::write(c, p); }},
+        {"contract", "계약서.hwpx", [](const CaseData& c, const fs::path& p) { ex::contract::write(kelvo::cases::typed(c), p); }},
         {"work-status log", "근무상황부.xlsx",
-         [](const CaseData& c, const fs::path& p) { ex::worklog::write(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::worklog::write(kelvo::cases::typed(c), p); }},
         {"criminal-record consent", "동의서.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_crime(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_crime(kelvo::cases::typed(c), p); }},
         {"disqualification confirmation", "확인서.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_disqual(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_disqual(kelvo::cases::typed(c), p); }},
         {"employment-restriction checklist", "체크리스트.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_checklist(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_checklist(kelvo::cases::typed(c), p); }},
         {"personal-data consent", "개인정보.hwpx",
-         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_privacy(c, p); }},
+         [](const CaseData& c, const fs::path& p) { ex::hr_pack::write_privacy(kelvo::cases::typed(c), p); }},
     };
     return all;
 }

@@ -96,4 +96,12 @@ TEST(FormatShortNumber, SixSignificantDigitsWithoutTrailingZeros) {
     EXPECT_EQ(format::short_number(Rational(3, 5)), "0.6");
 }
 
+// One label for a month everywhere: the case file, the messages, the sheets and the report.
+TEST(MonthText, FourDigitYearAndTwoDigitMonth) {
+    EXPECT_EQ(kelvo::month_text(kelvo::year_month(2026, 3)), "2026-03");
+    EXPECT_EQ(kelvo::month_text(kelvo::year_month(2026, 12)), "2026-12");
+    EXPECT_EQ(kelvo::month_text(kelvo::year_month(999, 8)), "0999-08");
+    EXPECT_EQ(kelvo::month_text(kelvo::year_month(kelvo::ymd(2027, 1, 31))), "2027-01");
+}
+
 }  // namespace

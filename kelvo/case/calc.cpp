@@ -20,7 +20,7 @@ std::string join_years(const std::set<int>& years) {
     return text::join(parts, ", ");
 }
 
-std::string pay_month_notice(const cases::model::CaseData& c, int year, unsigned month, const std::string& bonus,
+std::string pay_month_notice(const cases::model::CaseData& c, YearMonth month, const std::string& bonus,
                              const rules::eligibility::Verdict& verdict) {
     const bool requested = bonus == "정기상여금" ? c.regular_bonus_eligible : c.holiday_bonus_eligible;
     std::string judgement = "자동판정: 미지급";
@@ -28,7 +28,7 @@ std::string pay_month_notice(const cases::model::CaseData& c, int year, unsigned
         judgement = "자동판정: 지급";
     else if (requested && !verdict.reason.empty())
         judgement = "자동판정: 미지급 (" + verdict.reason + ")";
-    return year_month_text(year, month) + " " + bonus +
+    return month_text(month) + " " + bonus +
            " 지급월입니다 — 지급 대상 여부를 확인하세요. 현재 입력: " +
            (requested ? "대상으로 체크됨" : "대상 아님으로 입력됨") + "; " + judgement;
 }
@@ -41,36 +41,35 @@ Won CaseResult::total() const {
     return rules::money::to_int64(sum);
 }
 
-std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
-    std::vector<std::pair<int, unsigned>> out;
-    std::set<std::pair<int, unsigned>> seen;  // a contract may span thousands of years
+std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
+    std::vector<YearMonth> out;
+    std::set<YearMonth> seen;  // a contract may span thousands of years
     for (const auto& s : segments) {
         if (s.system != WageSystem::MONTHLY) continue;
-        int y = year_of(s.start);
-        unsigned m = month_of(s.start);
-        const std::pair<int, unsigned> last{year_of(s.end), month_of(s.end)};
-        while (std::pair<int, unsigned>{y, m} <= last) {
-            if (seen.emplace(y, m).second) out.emplace_back(y, m);
-            if (++m > 12) {
-                m = 1;
-                ++y;
-            }
-        }
+        for (YearMonth m = year_month(s.start); m <= year_month(s.end); m += std::chrono::months{1})
+            if (seen.insert(m).second) out.push_back(m);
     }
     return out;
 }
 
 CaseResult run(const cases::model::CaseData& c) {
-    CaseResult result;
-    result.problems = c.problems();
-    if (!result.problems.empty()) return result;
+    cases::Interpretation i = cases::interpret(c);
+    if (!i.typed) {
+        CaseResult result;
+        result.problems = std::move(i.problems);
+        return result;
+    }
+    return run(*i.typed);
+}
 
-    const auto contract = c.contract();
+CaseResult run(const cases::Case& c) {
+    CaseResult result;
+    const auto& contract = c.contract;
     result.segments = contract.segments();
     std::vector<std::string> warnings;
 
     const auto excluded = [&] {
-        auto e = c.excluded_cleaning_days();
+        auto e = c.excluded_cleaning_days;
         std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return e;
     }();
@@ -89,45 +88,45 @@ CaseResult run(const cases::model::CaseData& c) {
                            join_years(rules::holidays::SUPPORTED_YEARS()) +
                            "년만 지원합니다. 해당 연도의 공휴일이 유급일수에 반영되지 않으니 확인하세요");
 
-    const auto vacations = c.vacation_periods();
-    const auto cleaning = c.cleaning_days();
+    const auto& vacations = c.vacation_periods;
+    const auto& cleaning = c.cleaning_days;
     auto has = [&](WageSystem s) {
         return std::any_of(result.segments.begin(), result.segments.end(), [&](const auto& g) { return g.system == s; });
     };
 
-    const auto overrides = c.week_overrides();
+    const auto& overrides = c.week_overrides;
     if (has(WageSystem::HOURLY)) {
         rules::daily::Options o;
-        o.attendance = c.attendance();
-        o.holiday_basis = c.holiday_basis();
-        o.week_overrides = {overrides.begin(), overrides.end()};
+        o.attendance = c.attendance;
+        o.holiday_basis = c.holiday_basis;
+        o.week_overrides = overrides;
         o.vacation_periods = vacations;
         o.cleaning_days = cleaning;
-        result.daily = rules::daily::compute(contract, c.institution_enum(), o);
+        result.daily = rules::daily::compute(contract, c.institution, o);
         warnings.insert(warnings.end(), result.daily->warnings.begin(), result.daily->warnings.end());
     } else if (!overrides.empty()) {
         warnings.emplace_back("주휴 발생·미발생 확정 주차를 입력했지만 이 계약에는 일급제 구간이 없어 반영되지 않았습니다");
     }
 
     if (has(WageSystem::MONTHLY)) {
-        const auto extra = c.monthly_extra_paid_holidays();
-        const auto month_paid = c.monthly_paid_days_changes();
-        const auto counted = c.monthly_counted_paid_days_changes();
-        for (const auto& [year, month] : monthly_year_months(result.segments)) {
-            const auto amounts = c.monthly_amounts(year, month);
+        const auto& extra = c.extra_paid_holidays;
+        const auto& month_paid = c.month_paid_days;
+        const auto& counted = c.counted_paid_days;
+        for (const YearMonth month : monthly_year_months(result.segments)) {
+            const auto amounts = c.monthly_amounts(month);
             rules::monthly::Options o;
-            o.extra_paid_holidays = cases::model::lookup(extra, year, month).value_or(0);
-            o.month_paid_days_override = cases::model::lookup(month_paid, year, month);
-            o.counted_paid_days_override = cases::model::lookup(counted, year, month);
+            o.extra_paid_holidays = cases::model::lookup(extra, month).value_or(0);
+            o.month_paid_days_override = cases::model::lookup(month_paid, month);
+            o.counted_paid_days_override = cases::model::lookup(counted, month);
             o.vacation_periods = vacations;
             o.cleaning_days = cleaning;
-            auto r = rules::monthly::compute(contract, year, month, {amounts.begin(), amounts.end()}, o);
+            auto r = rules::monthly::compute(contract, month, {amounts.begin(), amounts.end()}, o);
             warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
             result.monthly_results.push_back(std::move(r));
-            for (const auto& [bonus, verdict] : c.bonus_eligibility(year, month)) {
-                auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(year, month)
-                                                     : rules::eligibility::holiday_bonus_pay_day(year, month);
-                if (pay_day) warnings.push_back(pay_month_notice(c, year, month, bonus, verdict));
+            for (const auto& [bonus, verdict] : c.bonus_eligibility(month)) {
+                auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(month)
+                                                     : rules::eligibility::holiday_bonus_pay_day(month);
+                if (pay_day) warnings.push_back(pay_month_notice(c.raw, month, bonus, verdict));
             }
         }
     }

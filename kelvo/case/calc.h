@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kelvo/case/model.h"
+#include "kelvo/case/typed_case.h"
 #include "kelvo/rules/daily.h"
 #include "kelvo/rules/monthly.h"
 #include "kelvo/rules/wage_system.h"
@@ -25,9 +26,11 @@ struct CaseResult {
     bool operator==(const CaseResult&) const = default;
 };
 
+CaseResult run(const cases::Case& c);
+// Interprets the record first: its input problems, or the calculation of the typed case.
 CaseResult run(const cases::model::CaseData& c);
 
 // Every calendar month touched by a monthly-salary stretch, in date order, once each.
-std::vector<std::pair<int, unsigned>> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments);
+std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments);
 
 }  // namespace kelvo::calc

@@ -260,7 +260,7 @@ std::optional<Date> migrate_single_month_values(Json& work) {
     std::optional<Date> month;
     if (auto it = work.find("settlement_month"); it != work.end()) month = parse_month(text_of(*it));
     if (!month) return month;
-    const std::string m = month_text(year_of(*month), month_of(*month));
+    const std::string m = month_text(year_month(*month));
     struct Legacy {
         const char* old_member;
         const char* new_member;
@@ -317,7 +317,7 @@ CaseData CaseData::from_dict(const Json& raw) {
 
     CaseData c = assign_members(work);
     c.institution = std::string(rules::tables::text(rules::tables::Institution::SCHOOL));
-    if (month) c.settlement_month = month_text(year_of(*month), month_of(*month));
+    if (month) c.settlement_month = month_text(year_month(*month));
     Amounts whole;
     for (auto name : rules::monthly::ALLOWANCE_NAMES) {
         auto it = c.amounts.find(std::string(name));

@@ -105,9 +105,8 @@ MonthMap CaseData::month_int_map(std::string_view input, std::string_view label)
         long long v = std::strtoll(value_part.c_str(), nullptr, 10);
         if (v < 0) throw ValidationError(l + ": 값은 0 이상이어야 합니다");
         if (errno == ERANGE) throw ValidationError(l + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
-        MonthKey key{year_of(m), month_of(m)};
-        if (lookup(out, key.first, key.second))
-            throw ValidationError(l + ": " + month_text(key.first, key.second) + "이 중복되었습니다");
+        const YearMonth key = year_month(m);
+        if (lookup(out, key)) throw ValidationError(l + ": " + month_text(key) + "이 중복되었습니다");
         out.emplace_back(key, static_cast<std::int64_t>(v));
     }
     return out;
@@ -184,41 +183,44 @@ namespace {
 // a year holds workdays enough to break any such run.
 constexpr int CLEANING_LEAD_DAYS = 366;
 
-std::vector<Period> clipped(std::vector<Period> periods, const std::string& start, const std::string& end, int lead) {
-    std::optional<Date> first, last;
-    try {
-        first = parse_date(start);
-        last = parse_date(end);
-    } catch (const ValidationError&) {
-        return periods;
-    }
-    if (!first || !last) return periods;
-    const Date lo = add_days(*first, -lead);
+std::vector<Period> clipped(const std::vector<Period>& periods, std::optional<Period> contract, int lead) {
+    if (!contract) return periods;
+    const Date lo = add_days(contract->first, -lead);
     std::vector<Period> out;
     for (const auto& [a, b] : periods) {
-        const Date from = std::max(a, lo), to = std::min(b, *last);
+        const Date from = std::max(a, lo), to = std::min(b, contract->second);
         if (from <= to) out.emplace_back(from, to);
     }
     return out;
 }
 
+// The contract's dates as typed, when both are readable.
+std::optional<Period> readable_contract_dates(const CaseData& c) {
+    try {
+        const auto first = parse_date(c.start);
+        const auto last = parse_date(c.end);
+        if (first && last) return Period{*first, *last};
+    } catch (const ValidationError&) {
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::set<Date> CaseData::cleaning_days() const {
+std::set<Date> cleaning_days_of(const std::vector<Period>& rows, std::optional<Period> contract) {
     std::set<Date> out;
-    if (work_form != "방학 중 비근무자") return out;
-    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, CLEANING_LEAD_DAYS))
+    for (const auto& [first, last] : clipped(rows, contract, CLEANING_LEAD_DAYS))
         for (Date d = first; d <= last; d = add_days(d, 1))
             if (rules::workdays::weekday_index(d) < 5 && !rules::holidays::public_holiday(d)) out.insert(d);
     return out;
 }
 
 // Cut like the cleaning days, so that together they still cover the (cut) rows exactly.
-std::vector<std::pair<Date, std::string>> CaseData::excluded_cleaning_days() const {
+std::vector<std::pair<Date, std::string>> excluded_cleaning_days_of(const std::vector<Period>& rows,
+                                                                    std::optional<Period> contract) {
     std::vector<std::pair<Date, std::string>> out;
-    if (work_form != "방학 중 비근무자") return out;
     std::set<Date> seen;
-    for (const auto& [first, last] : clipped(calendar_periods("청소일"), start, end, CLEANING_LEAD_DAYS))
+    for (const auto& [first, last] : clipped(rows, contract, CLEANING_LEAD_DAYS))
         for (Date d = first; d <= last; d = add_days(d, 1)) {
             std::vector<std::string> reasons;
             if (rules::workdays::weekday_index(d) >= 5) reasons.emplace_back("주말");
@@ -231,6 +233,16 @@ std::vector<std::pair<Date, std::string>> CaseData::excluded_cleaning_days() con
     return out;
 }
 
+std::set<Date> CaseData::cleaning_days() const {
+    if (work_form != "방학 중 비근무자") return {};
+    return cleaning_days_of(calendar_periods("청소일"), readable_contract_dates(*this));
+}
+
+std::vector<std::pair<Date, std::string>> CaseData::excluded_cleaning_days() const {
+    if (work_form != "방학 중 비근무자") return {};
+    return excluded_cleaning_days_of(calendar_periods("청소일"), readable_contract_dates(*this));
+}
+
 std::optional<Date> CaseData::service_start() const {
     auto s = parse_date(start);
     auto f = parse_date(first_hired);
@@ -239,17 +251,14 @@ std::optional<Date> CaseData::service_start() const {
     return s;
 }
 
-BonusEligibility CaseData::bonus_eligibility(int year, unsigned month) const {
-    std::optional<Date> s, e;
-    try {
-        s = service_start();
-        e = parse_date(end);
-    } catch (const ValidationError&) {
-        s.reset();
-        e.reset();
-    }
-    return {{"정기상여금", rules::eligibility::regular_bonus(s, e, year, month)},
-            {"명절휴가비", rules::eligibility::holiday_bonus(s, e, year, month)}};
+BonusEligibility bonus_eligibility_of(std::optional<Date> s, std::optional<Date> e, YearMonth month) {
+    return {{"정기상여금", rules::eligibility::regular_bonus(s, e, month)},
+            {"명절휴가비", rules::eligibility::holiday_bonus(s, e, month)}};
+}
+
+BonusEligibility CaseData::bonus_eligibility(YearMonth month) const {
+    const AmountBasis b = amount_basis();
+    return bonus_eligibility_of(b.service_start, b.service_end, month);
 }
 
 rules::daily::WeeklyHolidayHours CaseData::holiday_basis() const {

@@ -152,15 +152,9 @@ std::optional<Date> parse_month(std::string_view input) {
     throw ValidationError("월 형식이 올바르지 않습니다: " + text::quoted(trimmed) + " (예: 2026-03)");
 }
 
-std::string month_text(int year, unsigned month) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u", year, month);
-    return buf;
-}
-
-std::optional<std::int64_t> lookup(const MonthMap& map, int year, unsigned month) {
+std::optional<std::int64_t> lookup(const MonthMap& map, YearMonth month) {
     for (const auto& [key, value] : map)
-        if (key.first == year && key.second == month) return value;
+        if (key == month) return value;
     return std::nullopt;
 }
 

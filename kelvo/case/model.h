@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,9 +57,8 @@ public:
 private:
     std::vector<value_type> items_;
 };
-// (year, month) to a whole number, in the order typed.
-using MonthKey = std::pair<int, unsigned>;
-using MonthMap = std::vector<std::pair<MonthKey, std::int64_t>>;
+// A month to a whole number, in the order typed.
+using MonthMap = std::vector<std::pair<YearMonth, std::int64_t>>;
 using Period = std::pair<Date, Date>;
 // "정기상여금" then "명절휴가비".
 using BonusEligibility = std::vector<std::pair<std::string, rules::eligibility::Verdict>>;
@@ -65,9 +66,7 @@ using BonusEligibility = std::vector<std::pair<std::string, rules::eligibility::
 std::optional<Date> parse_date(std::string_view text);
 std::optional<Date> labeled_date(std::string_view text, std::string_view label);
 std::optional<Date> parse_month(std::string_view text);
-// Four-digit year, hyphen, two-digit month: 2026-03.
-std::string month_text(int year, unsigned month);
-std::optional<std::int64_t> lookup(const MonthMap& map, int year, unsigned month);
+std::optional<std::int64_t> lookup(const MonthMap& map, YearMonth month);
 
 enum class Kind { TEXT, REAL, INTEGER, BOOLEAN };
 
@@ -75,6 +74,23 @@ enum class Kind { TEXT, REAL, INTEGER, BOOLEAN };
 Json coerce(std::string_view name, Kind kind, const Json& raw);
 
 Amounts zero_amounts();
+
+// The two bonuses' verdicts for a month, for a service that may lack its start or end.
+BonusEligibility bonus_eligibility_of(std::optional<Date> service_start, std::optional<Date> service_end,
+                                      YearMonth month);
+
+// The cleaning rows' days that can be workdays (weekdays, no public holiday), cut to the
+// contract when it is known; and the days left out, with why, cut the same way.
+std::set<Date> cleaning_days_of(const std::vector<Period>& rows, std::optional<Period> contract);
+std::vector<std::pair<Date, std::string>> excluded_cleaning_days_of(const std::vector<Period>& rows,
+                                                                    std::optional<Period> contract);
+
+// What the amount suggestion reads besides the record's own numbers and names.
+struct AmountBasis {
+    std::optional<rules::tables::PayGrade> grade;
+    std::optional<Date> service_start;
+    std::optional<Date> service_end;
+};
 
 struct CaseData {
     std::string name;
@@ -148,7 +164,7 @@ struct CaseData {
 
     // ---- interpretation of the free-text inputs
     std::optional<Date> service_start() const;
-    BonusEligibility bonus_eligibility(int year, unsigned month) const;
+    BonusEligibility bonus_eligibility(YearMonth month) const;
     rules::tables::Institution institution_enum() const { return rules::tables::Institution::SCHOOL; }
     rules::daily::WeeklyHolidayHours holiday_basis() const;
     std::optional<rules::tables::PayGrade> selected_pay_grade() const;
@@ -167,7 +183,12 @@ struct CaseData {
 
     // ---- amounts and checks
     Amounts suggested_amounts(std::optional<Date> on = std::nullopt) const;
-    Amounts monthly_amounts(int year, unsigned month) const;
+    Amounts monthly_amounts(YearMonth month) const;
+    // The same with the dates and the grade already read (the typed case passes its own).
+    AmountBasis amount_basis() const;
+    Amounts suggested_amounts_on(Date day, const AmountBasis& basis) const;
+    Amounts monthly_amounts_from(YearMonth month, Date reference_day, const AmountBasis& basis) const;
+    // The input problems, as `interpret` (typed_case.h) finds them.
     std::vector<std::string> problems() const;
 };
 

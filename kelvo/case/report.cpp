@@ -84,7 +84,7 @@ void day_groups(std::vector<std::string>& lines, const MonthlyResult& m) {
 }
 
 void monthly_block(std::vector<std::string>& lines, const MonthlyResult& m) {
-    lines.push_back("■ 월급제  (" + year_month_text(m.year, m.month) + ")");
+    lines.push_back("■ 월급제  (" + month_text(m.month) + ")");
     lines.push_back(rule_line());
     if (m.vacation_month) lines.push_back("   방학기간 포함 월 — 기본급·직무관련수당·정액급식비 일할계산");
     if (m.window) lines.push_back("   산정 구간       " + iso(m.window->first) + " ~ " + iso(m.window->second));
@@ -121,24 +121,12 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-}  // namespace
-
-std::string render_result(const model::CaseData& c, const calc::CaseResult& r) {
+// The report from the texts as typed and the weekly hours that go with them.
+std::string render(const model::CaseData& c, double weekly_hours, const calc::CaseResult& r) {
     std::vector<std::string> lines;
-    if (!r.ok()) {
-        lines.push_back("■ 확인 필요");
-        for (const auto& p : r.problems) lines.push_back("   · " + p);
-        return join_lines(lines);
-    }
     lines.push_back("■ " + c.name + "  (" + c.job_type + " / " + c.contract_type + ")");
-    std::string weekly;
-    try {
-        weekly = short_number(c.weekly_hours());
-    } catch (const ValidationError&) {
-        weekly = short_number(0.0);
-    }
-    lines.push_back("   계약기간  " + c.start + " ~ " + c.end + "   주 " + weekly + "시간 (" + c.workdays + ", 주휴 " +
-                    c.weekly_holiday + ")");
+    lines.push_back("   계약기간  " + c.start + " ~ " + c.end + "   주 " + short_number(weekly_hours) + "시간 (" + c.workdays +
+                    ", 주휴 " + c.weekly_holiday + ")");
     lines.emplace_back();
     lines.push_back("■ 임금체계");
     for (const auto& s : r.segments)
@@ -155,6 +143,30 @@ std::string render_result(const model::CaseData& c, const calc::CaseResult& r) {
         for (const auto& w : r.warnings) lines.push_back("   · " + w);
     }
     return join_lines(lines);
+}
+
+}  // namespace
+
+std::string render_problems(const std::vector<std::string>& problems) {
+    std::vector<std::string> lines;
+    lines.push_back("■ 확인 필요");
+    for (const auto& p : problems) lines.push_back("   · " + p);
+    return join_lines(lines);
+}
+
+std::string render_result(const Case& c, const calc::CaseResult& r) {
+    if (!r.ok()) return render_problems(r.problems);
+    return render(c.raw, c.contract.weekly_hours(), r);
+}
+
+std::string render_result(const model::CaseData& c, const calc::CaseResult& r) {
+    if (!r.ok()) return render_problems(r.problems);
+    double weekly = 0.0;
+    try {
+        weekly = c.weekly_hours();
+    } catch (const ValidationError&) {
+    }
+    return render(c, weekly, r);
 }
 
 std::string week_numbers_text(const calc::CaseResult& r) {

@@ -69,8 +69,8 @@ Json monthly_json(const rules::monthly::MonthlyResult& m) {
         days.push_back(Json{{"day", iso(j.day)}, {"paid", j.paid}, {"reason", j.reason}, {"in_window", j.in_window}});
     Json window = nullptr;
     if (m.window) window = Json{{"start", iso(m.window->first)}, {"end", iso(m.window->second)}};
-    return Json{{"year", m.year},
-                {"month", m.month},
+    return Json{{"year", year_of(m.month)},
+                {"month", month_of(m.month)},
                 {"window", window},
                 {"month_paid_days", m.month_paid_days},
                 {"counted_paid_days", m.counted_paid_days},

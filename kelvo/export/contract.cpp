@@ -15,7 +15,7 @@
 namespace kelvo::exports::contract {
 
 namespace fs = std::filesystem;
-using cases::model::CaseData;
+using cases::Case;
 using namespace hwpx_common;
 
 namespace {
@@ -31,9 +31,13 @@ constexpr std::string_view PAY_LINE = "- 임금 내역";
 
 std::string trimmed(std::string_view s) { return ::kelvo::text::trim(s); }
 
-std::string employer(const CaseData& c) { return trimmed(c.employer_org + " " + c.employer_kind + " " + c.employer_name); }
+std::string employer(const Case& c) {
+    return trimmed(c.raw.employer_org + " " + c.raw.employer_kind + " " + c.raw.employer_name);
+}
 
-std::string pledging_institution(const CaseData& c) { return trimmed(c.employer_org.empty() ? c.workplace : c.employer_org); }
+std::string pledging_institution(const Case& c) {
+    return trimmed(c.raw.employer_org.empty() ? c.raw.workplace : c.raw.employer_org);
+}
 
 // Shortest general form with at most six significant digits: 8.0 -> 8, 32.5 -> 32.5.
 std::string number(double v) {
@@ -63,9 +67,9 @@ xmlNodePtr top_level_starting(xmlNodePtr root, std::string_view prefix) {
 }
 
 // Writes the pay lines in place of the template's pay line, each in its own paragraph of
-// the same shape; without a calculation (input problems) the line goes. A template
-// without the line gets none.
-void fill_pay_lines(xmlNodePtr root, const CaseData& c) {
+// the same shape; without any line the template's goes. A template without the line
+// gets none.
+void fill_pay_lines(xmlNodePtr root, const Case& c) {
     xmlNodePtr first = top_level_starting(root, PAY_LINE);
     if (!first) return;
     const std::vector<std::string> lines = pay_lines(calc::run(c));
@@ -90,36 +94,37 @@ const fs::path& default_template() {
 
 namespace detail {
 
-std::string contract_period(const CaseData& c, bool preview) {
-    const auto start = cases::model::parse_date(c.start);
-    const auto end = cases::model::parse_date(c.end);
-    if (start && start == end) return date_ko(c.start);
-    if (preview) return c.start + " ~ " + c.end;
-    return date_ko(c.start) + "부터 " + date_ko(c.end) + "까지";
+std::string contract_period(const Case& c, bool preview) {
+    if (c.start() == c.end()) return date_ko(c.start());
+    if (preview) return c.raw.start + " ~ " + c.raw.end;
+    return date_ko(c.start()) + "부터 " + date_ko(c.end()) + "까지";
 }
 
-std::string age(const CaseData& c) {
-    const auto birth = cases::model::parse_date(c.birth);
-    const auto on = cases::model::parse_date(c.signed_on.empty() ? c.start : c.signed_on);
+std::string age(const Case& c) {
+    const std::optional<Date> birth = c.birth;
+    // An empty signing date means the contract start; a blank one (spaces only) means none.
+    const std::optional<Date> on = c.raw.signed_on.empty() ? c.start() : c.signed_on;
     if (!birth || !on) return "";
     int years = year_of(*on) - year_of(*birth);
     if (std::pair(month_of(*on), day_of(*on)) < std::pair(month_of(*birth), day_of(*birth))) --years;
     return "만 " + std::to_string(years) + "세";
 }
 
-std::string preview_text(const CaseData& c) {
-    return "근로계약서·서약서\n성명: " + c.name + "\n직종: " + c.job_type + "\n계약기간: " + contract_period(c, true) + "\n";
+std::string preview_text(const Case& c) {
+    return "근로계약서·서약서\n성명: " + c.raw.name + "\n직종: " + c.raw.job_type + "\n계약기간: " + contract_period(c, true) +
+           "\n";
 }
 
 void trim_after_general_pledge(xmlNodePtr root) { remove_from_paragraph(root, REFERENCE_FORMS); }
 
-void fill_first_table(xmlNodePtr root, const CaseData& c) {
+void fill_first_table(xmlNodePtr root, const Case& c) {
     xmlNodePtr table = xml::first_descendant(root, HP, "tbl");
     if (!table) throw InvalidContentError("HWPX 원본에서 표를 찾지 못했습니다");
     const auto rows = xml::children(table, HP, "tr");
     if (rows.size() < 4) throw InvalidContentError("HWPX 원본의 첫 표에 행이 4개보다 적어 인적사항을 넣을 수 없습니다");
-    const std::array<std::string, 5> second = {c.name, c.gender, age(c), date_ko(c.birth), c.address};
-    const std::array<std::string, 5> fourth = {"휴대폰", c.phone_mobile, date_ko(c.first_hired), c.job_type, c.contract_type};
+    const auto& r = c.raw;
+    const std::array<std::string, 5> second = {r.name, r.gender, age(c), date_ko(c.birth), r.address};
+    const std::array<std::string, 5> fourth = {"휴대폰", r.phone_mobile, date_ko(c.first_hired), r.job_type, r.contract_type};
     for (auto [row, values] : {std::pair{rows[1], &second}, std::pair{rows[3], &fourth}}) {
         const auto cells = xml::children(row, HP, "tc");
         for (size_t i = 0; i < cells.size() && i < values->size(); ++i) set_text(cells[i], (*values)[i]);
@@ -131,28 +136,28 @@ namespace {
 // The contract's own lines: title, parties, period, place, duties, hours, account, holidays.
 // A line whose value is empty is a note this case does not need: emptied and given a shape
 // that takes no room.
-void fill_contract_body(xmlNodePtr root, const CaseData& c, const std::string& emp) {
+void fill_contract_body(xmlNodePtr root, const Case& c, const std::string& emp) {
     const std::string substitute =
-        c.is_substitute() ? "※ 대체근로자 계약: 원근로자 " + c.original_worker + "의 " + c.leave_kind +
+        c.substitute ? "※ 대체근로자 계약: 원근로자 " + c.raw.original_worker + "의 " + c.raw.leave_kind +
                                 " 대체. 계약기간 종료 전에 해당 휴가·휴직 사유가 소멸하면 계약을 종료할 수 있음."
                           : "";
     const std::pair<std::string_view, std::string> body[] = {
         {"근로계약서(교육공무직원 예시)", "근로계약서"},
-        {"00교육장(이하", emp + "(이하 ‘사용자’라 함)과 교육공무직원 " + c.name +
+        {"00교육장(이하", emp + "(이하 ‘사용자’라 함)과 교육공무직원 " + c.raw.name +
                              "(이하 ‘근로자’라 함)은 다음과 같이 근로계약을 체결한다."},
         {"◦ 20", "◦ 계약기간: " + detail::contract_period(c, false)},
         {"※ 기간제근로자", ""},
         {"※ 대체근로자 계약 시", substitute},
         {"해당 직원의 휴가·휴직", ""},
-        {"◦ 근무장소 :", "◦ 근무장소: " + c.workplace},
-        {"◦ 근무내용 :", "◦ 근무내용: " + c.duties},
-        {"◦ 근로형태 :", "◦ 근로형태: " + c.work_form},
+        {"◦ 근무장소 :", "◦ 근무장소: " + c.raw.workplace},
+        {"◦ 근무내용 :", "◦ 근무내용: " + c.raw.duties},
+        {"◦ 근로형태 :", "◦ 근로형태: " + c.raw.work_form},
         {"◦ 근무일 및 근로시간 :",
-         "◦ 근무일 및 근로시간: 1일 " + number(c.daily_hours) + "시간, 주 " + number(c.weekly_hours()) + "시간"},
-        {"- 월요일 ~ 금요일", "- " + c.workdays + "요일: " + c.begin_time + " ~ " + c.end_time},
-        {"◦ 휴게 :", "◦ 휴게: " + c.break_time},
-        {"(계좌번호 :", "(계좌번호: " + c.bank + " " + c.account + ")"},
-        {"◦ 주휴일은", "◦ 주휴일은 매주 " + c.weekly_holiday + "요일로 하고, 근로자의 날(5월 1일)은 유급휴일로 한다."},
+         "◦ 근무일 및 근로시간: 1일 " + number(c.raw.daily_hours) + "시간, 주 " + number(c.contract.weekly_hours()) + "시간"},
+        {"- 월요일 ~ 금요일", "- " + c.raw.workdays + "요일: " + c.raw.begin_time + " ~ " + c.raw.end_time},
+        {"◦ 휴게 :", "◦ 휴게: " + c.raw.break_time},
+        {"(계좌번호 :", "(계좌번호: " + c.raw.bank + " " + c.raw.account + ")"},
+        {"◦ 주휴일은", "◦ 주휴일은 매주 " + c.raw.weekly_holiday + "요일로 하고, 근로자의 날(5월 1일)은 유급휴일로 한다."},
     };
     for (const auto& [prefix, value] : body) {
         if (!value.empty()) {
@@ -166,7 +171,7 @@ void fill_contract_body(xmlNodePtr root, const CaseData& c, const std::string& e
 }
 
 // The blank date lines of the contract and of the pledge get the signing date.
-void fill_signing_dates(xmlNodePtr root, const CaseData& c) {
+void fill_signing_dates(xmlNodePtr root, const Case& c) {
     const std::string signed_on = date_ko(c.signed_on);
     int dated = 0;
     for (xmlNodePtr p : top_level_paragraphs(root)) {
@@ -178,13 +183,13 @@ void fill_signing_dates(xmlNodePtr root, const CaseData& c) {
     }
 }
 
-void fill_signatures(xmlNodePtr root, const CaseData& c, const std::string& emp, const std::string& inst) {
+void fill_signatures(xmlNodePtr root, const Case& c, const std::string& emp, const std::string& inst) {
     const std::pair<std::string_view, std::string> signatures[] = {
         {"사 용 자 :", "사 용 자: " + emp + "  (직인)"},
-        {"근 로 자 :", "근 로 자: 성명 " + c.name + "  (인)"},
+        {"근 로 자 :", "근 로 자: 성명 " + c.raw.name + "  (인)"},
         {"생년월일 :", "생년월일: " + date_ko(c.birth)},
-        {"주    소 :", "주소: " + c.address},
-        {"본인은 000학교", "본인은 " + inst + "에서 " + c.job_type + "(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다."},
+        {"주    소 :", "주소: " + c.raw.address},
+        {"본인은 000학교", "본인은 " + inst + "에서 " + c.raw.job_type + "(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다."},
     };
     for (const auto& [prefix, value] : signatures) replace_prefix(root, prefix, value);
 }
@@ -215,7 +220,7 @@ void fill_pledge_items(xmlNodePtr root, const std::string& inst) {
     for (size_t i = 0; i < 6; ++i) set_text(numbered[i], items[i]);
 }
 
-void fill_pledger(xmlNodePtr root, const CaseData& c) {
+void fill_pledger(xmlNodePtr root, const Case& c) {
     xmlNodePtr pledger = nullptr;
     for (xmlNodePtr p : top_level_paragraphs(root)) {
         if (starts_with(text(p), "서약자 :")) {
@@ -224,13 +229,13 @@ void fill_pledger(xmlNodePtr root, const CaseData& c) {
         }
     }
     if (!pledger) throw InvalidContentError("HWPX 원본에서 서약자 문단을 찾지 못했습니다");
-    set_text(pledger, "서약자: " + c.name + "  (인)");
+    set_text(pledger, "서약자: " + c.raw.name + "  (인)");
     xml::set_attribute(pledger, "paraPrIDRef", PLEDGER_SHAPE);
 }
 
 }  // namespace
 
-std::string build_section(std::string_view xml_bytes, const CaseData& c) {
+std::string build_section(std::string_view xml_bytes, const Case& c) {
     xml::Document doc = parse_section(xml_bytes);
     xmlNodePtr root = doc.root();
     trim_after_general_pledge(root);
@@ -243,14 +248,14 @@ std::string build_section(std::string_view xml_bytes, const CaseData& c) {
     fill_signing_dates(root, c);
     fill_signatures(root, c, emp, inst);
     fill_pledge_items(root, inst);
-    replace_prefix(root, "솔내도교육감 귀하", trimmed(inst + " " + c.employer_kind + " 귀하"));
+    replace_prefix(root, "솔내도교육감 귀하", trimmed(inst + " " + c.raw.employer_kind + " 귀하"));
     fill_pledger(root, c);
     return dump_section(doc);
 }
 
 }  // namespace detail
 
-fs::path write(const CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
+fs::path write(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     const fs::path& source = template_path ? *template_path : default_template();
     const package::Package pkg = read_template(source);
     const std::string section = detail::build_section(section_of(pkg, source), c);

@@ -8,7 +8,7 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/case/model.h"
+#include "kelvo/case/typed_case.h"
 
 namespace kelvo::exports::contract {
 
@@ -19,21 +19,21 @@ const std::filesystem::path& default_template();
 
 // Writes the filled contract to `path` (parent folders created, an existing file
 // replaced atomically) and returns it. Clause 4 states the pay that the calculation of
-// the case gives (none while the case has input problems). Every content check happens before anything is
-// written: MissingFileError for a missing template, InvalidContentError for a template
-// that lacks an expected part.
-std::filesystem::path write(const cases::model::CaseData& c, const std::filesystem::path& path,
+// the case gives. Every content check happens before anything is written:
+// MissingFileError for a missing template, InvalidContentError for a template that lacks
+// an expected part.
+std::filesystem::path write(const cases::Case& c, const std::filesystem::path& path,
                             const std::optional<std::filesystem::path>& template_path = std::nullopt);
 
 namespace detail {
 
 // The new section bytes for the template's section bytes.
-std::string build_section(std::string_view xml, const cases::model::CaseData& c);
+std::string build_section(std::string_view xml, const cases::Case& c);
 void trim_after_general_pledge(xmlNodePtr root);
-void fill_first_table(xmlNodePtr root, const cases::model::CaseData& c);
-std::string contract_period(const cases::model::CaseData& c, bool preview);
-std::string age(const cases::model::CaseData& c);
-std::string preview_text(const cases::model::CaseData& c);
+void fill_first_table(xmlNodePtr root, const cases::Case& c);
+std::string contract_period(const cases::Case& c, bool preview);
+std::string age(const cases::Case& c);
+std::string preview_text(const cases::Case& c);
 
 }  // namespace detail
 

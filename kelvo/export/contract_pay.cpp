@@ -53,16 +53,14 @@ void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, std
     std::vector<Run> runs;
     std::vector<std::string> bonuses;
     for (const auto& m : months) {
-        const Date first = m.window ? m.window->first : Date{std::chrono::year{m.year} / m.month / 1};
-        const Date last = m.window ? m.window->second
-                                   : Date{std::chrono::year_month_day_last{std::chrono::year{m.year} /
-                                                                           std::chrono::month{m.month} / std::chrono::last}};
+        const Date first = m.window ? m.window->first : first_day(m.month);
+        const Date last = m.window ? m.window->second : last_day(m.month);
         std::vector<std::string> items;
         for (const auto& item : m.items) {
             if (item.applied_monthly <= 0) continue;
             if (is_bonus(item.name))
-                bonuses.push_back(amount(item.name, item.applied_monthly) + "(" + std::to_string(m.year) + "년 " +
-                                  std::to_string(m.month) + "월)");
+                bonuses.push_back(amount(item.name, item.applied_monthly) + "(" + std::to_string(year_of(m.month)) + "년 " +
+                                  std::to_string(month_of(m.month)) + "월)");
             else
                 items.push_back(amount(item.name, item.applied_monthly));
         }

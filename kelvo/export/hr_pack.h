@@ -12,7 +12,7 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/case/model.h"
+#include "kelvo/case/typed_case.h"
 
 namespace kelvo::exports::hr_pack {
 
@@ -40,6 +40,10 @@ std::vector<std::filesystem::path> pack_paths(const cases::model::CaseData& c, c
 // as it was and no new one remains.
 // With `templates_folder`, every template (the contract's and the log's included) is
 // taken from that folder instead of the program's own.
+std::vector<std::filesystem::path> write_pack(const cases::Case& c, const std::filesystem::path& folder,
+                                              const std::optional<std::filesystem::path>& templates_folder = std::nullopt);
+// The window's call: the file names are checked first, the folder made, then the record
+// is interpreted (its first input problem refused as a ValidationError) and written.
 std::vector<std::filesystem::path> write_pack(const cases::model::CaseData& c, const std::filesystem::path& folder,
                                               const std::optional<std::filesystem::path>& templates_folder = std::nullopt);
 
@@ -47,16 +51,16 @@ std::vector<std::filesystem::path> write_pack(const cases::model::CaseData& c, c
 // existing file replaced atomically); returns `path`. Without `template_path` the form's
 // template in the program's templates folder is used. Every check happens before
 // anything is written.
-std::filesystem::path write_crime(const cases::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_crime(const cases::Case& c, const std::filesystem::path& path,
                                   const std::optional<std::filesystem::path>& template_path = std::nullopt);
-std::filesystem::path write_disqual(const cases::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_disqual(const cases::Case& c, const std::filesystem::path& path,
                                     const std::optional<std::filesystem::path>& template_path = std::nullopt);
-std::filesystem::path write_checklist(const cases::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_checklist(const cases::Case& c, const std::filesystem::path& path,
                                       const std::optional<std::filesystem::path>& template_path = std::nullopt);
-std::filesystem::path write_privacy(const cases::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_privacy(const cases::Case& c, const std::filesystem::path& path,
                                     const std::optional<std::filesystem::path>& template_path = std::nullopt);
 // The work-status log workbook (the log writer's own checks and messages).
-std::filesystem::path write_worklog(const cases::model::CaseData& c, const std::filesystem::path& path,
+std::filesystem::path write_worklog(const cases::Case& c, const std::filesystem::path& path,
                                     const std::optional<std::filesystem::path>& template_path = std::nullopt);
 
 namespace detail {
@@ -76,14 +80,14 @@ xmlNodePtr cell(xmlNodePtr table, int row, int col);
 xmlNodePtr para_starting(xmlNodePtr node, std::string_view prefix);
 
 // The institution (employer_org, else workplace, trimmed) and "{institution} {kind} 귀하".
-std::string institution(const cases::model::CaseData& c);
-std::string recipient_line(const cases::model::CaseData& c);
+std::string institution(const cases::Case& c);
+std::string recipient_line(const cases::Case& c);
 
-void fill_crime(xmlNodePtr root, const cases::model::CaseData& c);
+void fill_crime(xmlNodePtr root, const cases::Case& c);
 void trim_disqual_special(xmlNodePtr root);
-void fill_disqual(xmlNodePtr root, const cases::model::CaseData& c);
-void fill_checklist(xmlNodePtr root, const cases::model::CaseData& c);
-void fill_privacy(xmlNodePtr root, const cases::model::CaseData& c);
+void fill_disqual(xmlNodePtr root, const cases::Case& c);
+void fill_checklist(xmlNodePtr root, const cases::Case& c);
+void fill_privacy(xmlNodePtr root, const cases::Case& c);
 
 }  // namespace detail
 

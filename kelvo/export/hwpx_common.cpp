@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/text.h"
 
@@ -63,14 +62,12 @@ void remove_from_paragraph(xmlNodePtr root, std::string_view prefix) {
     }
 }
 
-std::string date_ko(std::string_view date_text) {
-    const auto d = cases::model::parse_date(date_text);
+std::string date_ko(std::optional<Date> d) {
     if (!d) return "";
     return std::to_string(year_of(*d)) + ". " + std::to_string(month_of(*d)) + ". " + std::to_string(day_of(*d)) + ".";
 }
 
-std::string date_ko_hangul(std::string_view date_text) {
-    const auto d = cases::model::parse_date(date_text);
+std::string date_ko_hangul(std::optional<Date> d) {
     if (!d) return "";
     return std::to_string(year_of(*d)) + "년  " + std::to_string(month_of(*d)) + "월  " + std::to_string(day_of(*d)) + "일";
 }

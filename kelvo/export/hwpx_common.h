@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "kelvo/export/errors.h"
 #include "kelvo/export/package.h"
 #include "kelvo/export/xml_part.h"
+#include "kelvo/types.h"
 
 namespace kelvo::exports::hwpx_common {
 
@@ -44,10 +46,9 @@ void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view v
 // when there is none (both forms that drop a tail drop the special job groups' part).
 void remove_from_paragraph(xmlNodePtr root, std::string_view prefix);
 
-// A case date text as "2026. 3. 2." / "2026년  3월  2일"; empty text gives empty text,
-// a malformed one fails with the date parser's ValidationError.
-std::string date_ko(std::string_view date_text);
-std::string date_ko_hangul(std::string_view date_text);
+// A date as "2026. 3. 2." / "2026년  3월  2일"; no date gives empty text.
+std::string date_ko(std::optional<Date> date);
+std::string date_ko_hangul(std::optional<Date> date);
 
 // Section XML in and out: white-space-only text kept; written with the XML declaration
 // (1.0, UTF-8, standalone) and non-ASCII as characters.

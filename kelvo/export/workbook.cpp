@@ -19,6 +19,7 @@ namespace kelvo::exports::workbook {
 
 namespace fs = std::filesystem;
 
+using cases::Case;
 using cases::model::CaseData;
 using format::short_number;
 using format::won;
@@ -79,7 +80,7 @@ void print_setup(Sheet& sheet, int last_row, int last_col) {
 }
 
 // A school year runs from 1 March to the end of February.
-int school_year(int year, unsigned month) { return month >= 3 ? year : year - 1; }
+int school_year(YearMonth m) { return month_of(m) >= 3 ? year_of(m) : year_of(m) - 1; }
 
 std::string school_year_text(int year) { return std::to_string(year) + "학년도"; }
 
@@ -101,24 +102,23 @@ std::optional<std::pair<Date, Date>> daily_stretch(const CaseResult& result) {
     return span;
 }
 
-std::string daily_period_text(const CaseResult& result, const CaseData& c) {
+std::string daily_period_text(const CaseResult& result, const Case& c) {
     const auto span = daily_stretch(result);
-    if (!span) return c.start + " ~ " + c.end;
+    if (!span) return c.raw.start + " ~ " + c.raw.end;
     return iso(span->first) + " ~ " + iso(span->second);
 }
 
 // The school year of the daily-rate sheet: that of the stretch's start, else of the
 // first rate period, else of the contract start.
-std::optional<int> daily_school_year(const CaseData& c, const CaseResult& result) {
+std::optional<int> daily_school_year(const Case& c, const CaseResult& result) {
     std::optional<Date> start;
     if (const auto span = daily_stretch(result)) start = span->first;
     else if (result.daily && !result.daily->rate_periods.empty()) start = result.daily->rate_periods.front().start;
-    else start = cases::model::parse_date(c.start);
-    if (!start) return std::nullopt;
-    return school_year(year_of(*start), month_of(*start));
+    else start = c.start();
+    return school_year(year_month(*start));
 }
 
-void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const CaseResult& result) {
+void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
     if (!result.daily) return;
     const DailyResult& d = *result.daily;
     const bool several = d.rate_periods.size() > 1;
@@ -159,7 +159,7 @@ void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, 
                                                                              col == 10};
     };
     const std::string by_period = "단가별 내역 참조";
-    sheet.text(5, 0, c.name, figure(0));
+    sheet.text(5, 0, c.raw.name, figure(0));
     if (several) sheet.text(5, 1, by_period, figure(1));
     else sheet.number(5, 1, static_cast<double>(d.hourly_wage), figure(1));
     sheet.number(5, 2, d.daily_hours, figure(2));
@@ -199,7 +199,7 @@ void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, 
 
 // ---- monthly sheets --------------------------------------------------------
 
-std::string monthly_summary_line(const CaseData& c, const MonthlyResult& m) {
+std::string monthly_summary_line(const Case& c, const MonthlyResult& m) {
     std::string window = "해당 없음";
     if (m.window) window = iso(m.window->first) + " ~ " + iso(m.window->second);
     bool work_differs = false;
@@ -209,14 +209,14 @@ std::string monthly_summary_line(const CaseData& c, const MonthlyResult& m) {
                        std::to_string(m.counted_paid_days) + "일 / 해당 월 유급일수: " +
                        std::to_string(m.month_paid_days) + "일";
     if (work_differs) line += std::string(SEP) + "근무 유급일수: " + std::to_string(m.work_paid_days) + "일";
-    line += std::string(SEP) + "기본급 유형: " + rules::tables::pay_grade_label(c.selected_pay_grade());
+    line += std::string(SEP) + "기본급 유형: " + rules::tables::pay_grade_label(c.pay_grade);
     if (m.vacation_month) line += std::string(SEP) + "방학기간 포함 월";
     return line;
 }
 
 // The calendar's title row and its weekday header.
 void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
-    const std::string ym = year_month_text(m.year, m.month);
+    const std::string ym = month_text(m.month);
     const Border medium_box{Line::MEDIUM, Line::MEDIUM, Line::MEDIUM, Line::MEDIUM};
     sheet.merge(start, 0, start, 6, "유급일수 판정 달력 (" + ym + ")",
                 {.size = 12, .bold = true, .fill = SECTION, .halign = HAlign::LEFT, .valign = VAlign::CENTER,
@@ -241,11 +241,9 @@ void calendar_heading(Sheet& sheet, const MonthlyResult& m, int start) {
 void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
     std::map<Date, const rules::monthly::DayJudgement*> judged;
     for (const auto& j : m.day_judgements) judged[j.day] = &j;
-    const Date first = ymd(m.year, m.month, 1);
+    const Date first = first_day(m.month);
     const int offset = rules::workdays::weekday_index(first);  // Monday 0
-    const int last_day = static_cast<int>(static_cast<unsigned>(
-        std::chrono::year_month_day_last{std::chrono::year{m.year} / std::chrono::month{m.month} / std::chrono::last}
-            .day()));
+    const int last_day = static_cast<int>(day_of(kelvo::last_day(m.month)));
     const Style day_base{.size = 8.5, .bold = true, .halign = HAlign::LEFT, .valign = VAlign::TOP, .wrap = true,
                          .border = box()};
     for (int week = 0; week < 6; ++week, ++row) {
@@ -254,7 +252,7 @@ void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
             Style s = day_base;
             const rules::monthly::DayJudgement* j = nullptr;
             if (day >= 1 && day <= last_day) {
-                auto it = judged.find(ymd(m.year, m.month, static_cast<unsigned>(day)));
+                auto it = judged.find(m.month / std::chrono::day{static_cast<unsigned>(day)});
                 if (it != judged.end()) j = it->second;
             }
             if (!j) {
@@ -323,17 +321,17 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
     return start + 9;
 }
 
-void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const MonthlyResult& m) {
-    const std::string ym = year_month_text(m.year, m.month);
+void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const MonthlyResult& m) {
+    const std::string ym = month_text(m.month);
     Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
-    title(sheet, school_year_text(school_year(m.year, m.month)) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
+    title(sheet, school_year_text(school_year(m.month)) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
-    sheet.merge(1, 1, 1, 3, c.start + " ~ " + c.end, line2);
+    sheet.merge(1, 1, 1, 3, c.raw.start + " ~ " + c.raw.end, line2);
     sheet.text(1, 4, "성명:", line2);
-    sheet.merge(1, 5, 1, 7, c.name, line2);
+    sheet.merge(1, 5, 1, 7, c.raw.name, line2);
     sheet.height(1, 21);
 
     sheet.merge(2, 0, 2, MONTHLY_LAST_COL, monthly_summary_line(c, m), {.size = 10, .valign = VAlign::CENTER});
@@ -390,21 +388,21 @@ struct Part {
     std::optional<int> school_year;
 };
 
-std::vector<Part> payment_parts(const CaseData& c, const CaseResult& result) {
+std::vector<Part> payment_parts(const Case& c, const CaseResult& result) {
     std::vector<Part> parts;
     if (result.daily)
         parts.push_back({"일급제", daily_period_text(result, c), DAILY_SHEET, result.daily->gross_pay(),
                          daily_school_year(c, result)});
     for (const auto& m : result.monthly_results) {
-        const std::string ym = year_month_text(m.year, m.month);
+        const std::string ym = month_text(m.month);
         parts.push_back({"월급제 (" + ym + ")", m.window ? iso(m.window->first) + " ~ " + iso(m.window->second) : "해당 없음",
-                         "월급제(" + ym + ")", m.total(), school_year(m.year, m.month)});
+                         "월급제(" + ym + ")", m.total(), school_year(m.month)});
     }
     return parts;
 }
 
 // The last sheet, for the budget request: every part's amount and the case's total.
-void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c, const CaseResult& result) {
+void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
     const std::vector<Part> parts = payment_parts(c, result);
     Sheet sheet(add_sheet(wb, "합계"), formats);
     sheet.widths({24, 30, 18, 30});
@@ -422,11 +420,11 @@ void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const CaseData& c
 
     const Style line{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "성명:", line);
-    sheet.text(1, 1, c.name, line);
+    sheet.text(1, 1, c.raw.name, line);
     sheet.text(1, 2, "직종:", line);
-    sheet.text(1, 3, c.job_type, line);
+    sheet.text(1, 3, c.raw.job_type, line);
     sheet.text(2, 0, "계약기간:", line);
-    sheet.text(2, 1, c.start + " ~ " + c.end, line);
+    sheet.text(2, 1, c.raw.start + " ~ " + c.raw.end, line);
     for (int col = 2; col <= SUMMARY_LAST_COL; ++col) sheet.blank(2, col, line);
     sheet.height(1, 21);
     sheet.height(2, 21);
@@ -477,13 +475,27 @@ Won detail::employment_insurance(Won gross_pay) {
     return rules::money::to_int64(tens * 10);
 }
 
-fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path) {
+namespace {
+
+// A result with problems or without any wage result has nothing to write.
+void refuse_empty(const CaseResult& result) {
     if (!result.problems.empty()) {
         std::string message = "입력에 확인할 점이 있어 내보낼 수 없습니다: ";
         for (std::size_t i = 0; i < result.problems.size(); ++i) message += (i ? "; " : "") + result.problems[i];
         throw ValidationError(message);
     }
     if (!result.daily && result.monthly_results.empty()) throw ValidationError("산출할 임금 결과가 없습니다.");
+}
+
+}  // namespace
+
+fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path) {
+    refuse_empty(result);
+    return write(cases::typed(c), result, path);
+}
+
+fs::path write(const Case& c, const CaseResult& result, const fs::path& path) {
+    refuse_empty(result);
 
     detail::save(path, [&](lxw_workbook* wb) {
         detail::Formats formats(wb);

@@ -6,6 +6,7 @@
 
 #include "kelvo/case/model.h"
 #include "kelvo/case/calc.h"
+#include "kelvo/case/typed_case.h"
 #include "kelvo/types.h"
 
 namespace kelvo::exports::workbook {
@@ -15,6 +16,9 @@ namespace kelvo::exports::workbook {
 // A result with problems or without any wage result is refused with a ValidationError
 // before anything is written; a failed save throws std::runtime_error with a Korean
 // message and leaves the old file as it was.
+std::filesystem::path write(const cases::Case& c, const calc::CaseResult& result, const std::filesystem::path& path);
+// The window's call: the same refusals of the result first, then the record interpreted
+// (its first input problem refused as a ValidationError).
 std::filesystem::path write(const cases::model::CaseData& c, const calc::CaseResult& result,
                             const std::filesystem::path& path);
 

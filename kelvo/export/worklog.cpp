@@ -43,32 +43,34 @@ void put_text(sx::Workbook& book, xmlNodePtr ws, std::uint32_t row, std::uint32_
     book.format(c, l);
 }
 
-void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned month, const cases::model::CaseData& c,
-                       Date start, Date end, xmlNodePtr sample) {
+void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
+                       xmlNodePtr sample) {
+    const Date start = c.start(), end = c.end();
+    const cases::model::CaseData& r = c.raw;
     xmlNodePtr ws = book.sheet(sheet);
     sx::clear(ws);
     // Columns A to F keep the sample's widths: the sheet is the sample or a copy of it.
-    const auto weeks = detail::weekday_weeks(year, month, start, end);
+    const auto weeks = detail::weekday_weeks(month, start, end);
     const auto footer = static_cast<std::uint32_t>(5 + 3 * weeks.size() + 1);
     // Left-over formatting below the blocks (the sample's, or a longer first month's)
     // would draw empty boxes around the footer: those rows start plain.
     sx::unformat_rows_from(ws, footer - 1, LAST_COL);
 
     sx::merge(ws, "A1:F1");
-    put_text(book, ws, 1, 1, std::to_string(year) + "년 " + std::to_string(month) + "월 근무상황부", look(15, "center", true));
+    put_text(book, ws, 1, 1, std::to_string(year_of(month)) + "년 " + std::to_string(month_of(month)) + "월 근무상황부", look(15, "center", true));
     sx::set_row_height(ws, 1, sx::row_height(sample, 1));
 
     sx::merge(ws, "A2:C2");
-    put_text(book, ws, 2, 1, "근무시간: " + text::trim(c.begin_time) + " ~ " + text::trim(c.end_time) + "     (휴게포함)",
+    put_text(book, ws, 2, 1, "근무시간: " + text::trim(r.begin_time) + " ~ " + text::trim(r.end_time) + "     (휴게포함)",
              look(11, "left"));
     put_text(book, ws, 2, 5, "성명:", look(11, "right"));
-    put_text(book, ws, 2, 6, c.name, look(11, "center"));
+    put_text(book, ws, 2, 6, r.name, look(11, "center"));
 
     // The whole width: the longest job names of the standard with the contract period
     // need more than A to C. A longer typed name wraps onto a taller row.
     sx::merge(ws, "A3:F3");
     const std::string period =
-        "직종: " + c.job_type + "    계약기간: " + hwpx_common::date_ko(c.start) + " ~ " + hwpx_common::date_ko(c.end);
+        "직종: " + r.job_type + "    계약기간: " + hwpx_common::date_ko(start) + " ~ " + hwpx_common::date_ko(end);
     sx::Look period_look = look(11, "left");
     period_look.wrap = true;
     put_text(book, ws, 3, 1, period, period_look);
@@ -118,16 +120,14 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, int year, unsigned
 
 namespace detail {
 
-std::vector<std::pair<int, unsigned>> months(Date start, Date end) {
-    std::vector<std::pair<int, unsigned>> out;
-    for (year_month m = start.year() / start.month(); m <= end.year() / end.month(); m += std::chrono::months{1})
-        out.emplace_back(static_cast<int>(m.year()), static_cast<unsigned>(m.month()));
+std::vector<YearMonth> months(Date start, Date end) {
+    std::vector<YearMonth> out;
+    for (YearMonth m = year_month(start); m <= year_month(end); m += std::chrono::months{1}) out.push_back(m);
     return out;
 }
 
-std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end) {
-    const year_month ym = std::chrono::year{year} / std::chrono::month{month};
-    const sys_days first{ym / 1}, last{ym / std::chrono::last};
+std::vector<Week> weekday_weeks(YearMonth month, Date start, Date end) {
+    const sys_days first{month / 1}, last{month / std::chrono::last};
     std::vector<Week> out;
     for (sys_days monday = first - (weekday{first} - Monday); monday <= last; monday += std::chrono::weeks{1}) {
         Week week{};
@@ -149,14 +149,7 @@ fs::path default_template() {
     return templates_dir() / utf8_path(TEMPLATE_NAME);
 }
 
-fs::path write(const cases::model::CaseData& c, const fs::path& path, const std::optional<fs::path>& template_path) {
-    const auto start = cases::model::labeled_date(c.start, "계약시작일");
-    const auto end = cases::model::labeled_date(c.end, "계약종료일");
-    if (!start) throw ValidationError("계약시작일을 입력하세요");
-    if (!end) throw ValidationError("계약종료일을 입력하세요");
-    if (sys_days{*end} < sys_days{*start}) throw ValidationError("계약종료일이 계약시작일보다 앞입니다");
-    if (text::trim(c.name).empty()) throw ValidationError("성명을 입력하세요");
-
+fs::path write(const cases::Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     const fs::path tpl = template_path.value_or(default_template());
     std::error_code ec;
     if (!fs::is_regular_file(tpl, ec)) throw MissingFileError("근무상황부 양식을 찾을 수 없습니다: " + path_text(tpl));
@@ -167,18 +160,18 @@ fs::path write(const cases::model::CaseData& c, const fs::path& path, const std:
     sx::Workbook reference(pkg, label), book(pkg, label);
     xmlNodePtr sample = reference.sheet(reference.active());
 
-    const auto months = detail::months(*start, *end);
+    const auto months = detail::months(c.start(), c.end());
     const std::size_t first = book.active();
     std::vector<std::size_t> order;  // the months first, then the form's other sheets
     for (std::size_t i = 0; i < months.size(); ++i) {
-        const auto [year, month] = months[i];
-        const std::string name = cases::model::month_text(year, month);
+        const YearMonth month = months[i];
+        const std::string name = month_text(month);
         std::size_t sheet = first;
         if (i == 0)
             book.rename(first, name);
         else
             sheet = book.copy(first, name);  // the first month's sheet as it now stands
-        write_month_sheet(book, sheet, year, month, c, *start, *end, sample);
+        write_month_sheet(book, sheet, month, c, sample);
         if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
         order.push_back(sheet);
     }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "kelvo/case/model.h"
+#include "kelvo/case/typed_case.h"
 
 namespace kelvo::exports::worklog {
 
@@ -20,22 +20,22 @@ inline constexpr std::string_view TEMPLATE_NAME = "근무상황부.xlsx";
 std::filesystem::path default_template();
 
 // Writes the log for `c` to `path` (parent folders created, an existing file replaced
-// atomically) and returns the path. Input checks (ValidationError) and the template
-// check (MissingFileError "근무상황부 양식을 찾을 수 없습니다: {path}") come before anything
-// is written; a template that is no readable workbook gives InvalidContentError.
-std::filesystem::path write(const cases::model::CaseData& c, const std::filesystem::path& path,
+// atomically) and returns the path. The template check (MissingFileError "근무상황부 양식을
+// 찾을 수 없습니다: {path}") comes before anything is written; a template that is no
+// readable workbook gives InvalidContentError.
+std::filesystem::path write(const cases::Case& c, const std::filesystem::path& path,
                             const std::optional<std::filesystem::path>& template_path = std::nullopt);
 
 namespace detail {
 
-// (year, month) from the month of `start` to the month of `end`, both included.
-std::vector<std::pair<int, unsigned>> months(Date start, Date end);
+// The months from the month of `start` to the month of `end`, both included.
+std::vector<YearMonth> months(Date start, Date end);
 
 // Monday to Friday of one calendar week: the day of the month, or 0 for an empty cell.
 using Week = std::array<unsigned, 5>;
 // The month's Monday-to-Sunday weeks cut to their weekdays; a day outside the month or
 // the contract is empty, and a week with no day left is dropped.
-std::vector<Week> weekday_weeks(int year, unsigned month, Date start, Date end);
+std::vector<Week> weekday_weeks(YearMonth month, Date start, Date end);
 
 }  // namespace detail
 

@@ -7,15 +7,13 @@
 
 namespace kelvo::rules::eligibility {
 
-std::optional<Date> regular_bonus_pay_day(int year, unsigned month) {
+std::optional<Date> regular_bonus_pay_day(YearMonth month) {
     const auto& months = tables::REGULAR_BONUS_MONTHS;
-    if (std::find(months.begin(), months.end(), month) == months.end()) return std::nullopt;
-    return ymd(year, month, PAY_DAY_OF_MONTH);
+    if (std::find(months.begin(), months.end(), month_of(month)) == months.end()) return std::nullopt;
+    return month / std::chrono::day{PAY_DAY_OF_MONTH};
 }
 
-std::optional<Date> holiday_bonus_pay_day(int year, unsigned month) {
-    return tables::lunar_holiday_in_month(ymd(year, month, 1));
-}
+std::optional<Date> holiday_bonus_pay_day(YearMonth month) { return tables::lunar_holiday_in_month(first_day(month)); }
 
 bool has_continuous_service(Date service_start, Date reference, std::int64_t months) {
     return reference >= workdays::month_period_end(service_start, months);
@@ -38,15 +36,13 @@ Verdict judge(const std::string& label, std::optional<Date> reference, std::int6
 
 }  // namespace
 
-Verdict regular_bonus(std::optional<Date> service_start, std::optional<Date> service_end, int year,
-                      unsigned month) {
-    return judge("정기상여금", regular_bonus_pay_day(year, month), REGULAR_BONUS_SERVICE_MONTHS,
+Verdict regular_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month) {
+    return judge("정기상여금", regular_bonus_pay_day(month), REGULAR_BONUS_SERVICE_MONTHS,
                  service_start, service_end);
 }
 
-Verdict holiday_bonus(std::optional<Date> service_start, std::optional<Date> service_end, int year,
-                      unsigned month) {
-    return judge("명절휴가비", holiday_bonus_pay_day(year, month), HOLIDAY_BONUS_SERVICE_MONTHS,
+Verdict holiday_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month) {
+    return judge("명절휴가비", holiday_bonus_pay_day(month), HOLIDAY_BONUS_SERVICE_MONTHS,
                  service_start, service_end);
 }
 

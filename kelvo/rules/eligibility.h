@@ -18,12 +18,10 @@ struct Verdict {
     bool operator==(const Verdict&) const = default;
 };
 
-std::optional<Date> regular_bonus_pay_day(int year, unsigned month);
-std::optional<Date> holiday_bonus_pay_day(int year, unsigned month);
+std::optional<Date> regular_bonus_pay_day(YearMonth month);
+std::optional<Date> holiday_bonus_pay_day(YearMonth month);
 bool has_continuous_service(Date service_start, Date reference, std::int64_t months);
-Verdict regular_bonus(std::optional<Date> service_start, std::optional<Date> service_end, int year,
-                      unsigned month);
-Verdict holiday_bonus(std::optional<Date> service_start, std::optional<Date> service_end, int year,
-                      unsigned month);
+Verdict regular_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month);
+Verdict holiday_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month);
 
 }  // namespace kelvo::rules::eligibility

@@ -43,9 +43,9 @@ Won to_won(const Rational& x) {
     return money::to_int64(tens * 10);
 }
 
-std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, int year, unsigned month) {
-    const Date first = ymd(year, month, 1);
-    const Date last = workdays::last_day_of_month(year, month);
+std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, YearMonth month) {
+    const Date first = first_day(month);
+    const Date last = last_day(month);
     for (const auto& seg : contract.segments()) {
         if (seg.system != WageSystem::MONTHLY) continue;
         if (auto o = workdays::overlap(first, last, seg.start, seg.end)) return o;
@@ -93,17 +93,15 @@ void refuse_unknown_names(const std::map<std::string, Won>& amounts) {
 struct Month {
     const Contract& contract;
     const Options& o;
-    int year;
-    unsigned month;
+    YearMonth month;
     Date first, last;
     std::optional<std::pair<Date, Date>> window;  // the monthly-salary days of the month
     weekly_holiday::WeeklyHolidayRule rule;
     bool vacation_month = false;   // a vacation overlaps the window
     bool status_change = false;    // hired or leaving within the month
 
-    Month(const Contract& c, const Options& options, int y, unsigned m)
-        : contract(c), o(options), year(y), month(m), first(ymd(y, m, 1)),
-          last(workdays::last_day_of_month(y, m)), window(monthly_window(c, y, m)),
+    Month(const Contract& c, const Options& options, YearMonth ym)
+        : contract(c), o(options), month(ym), first(first_day(ym)), last(last_day(ym)), window(monthly_window(c, ym)),
           rule(c.start(), c.end(), c.pattern(), options.vacation_periods, options.cleaning_days) {
         if (window)
             for (const auto& p : rule.vacation_periods())
@@ -130,7 +128,7 @@ std::vector<std::string> month_warnings(const Month& m, const std::map<std::stri
                                         std::int64_t denominator, std::int64_t numerator, std::int64_t work_paid) {
     std::vector<std::string> warnings;
     if (!m.window)
-        warnings.push_back(year_month_text(m.year, m.month) + "에는 월급제로 산정할 구간이 없습니다");
+        warnings.push_back(month_text(m.month) + "에는 월급제로 산정할 구간이 없습니다");
     if (m.contract.switches_system()) warnings.emplace_back(wage_system::SWITCH_NOTICE);
     if (m.vacation_month) {
         std::vector<std::string> names;
@@ -190,10 +188,10 @@ std::vector<LineItem> line_items(const Month& m, const std::map<std::string, Won
 
 }  // namespace
 
-MonthlyResult compute(const Contract& contract, int year, unsigned month,
-                      const std::map<std::string, Won>& amounts, const Options& o) {
+MonthlyResult compute(const Contract& contract, YearMonth month, const std::map<std::string, Won>& amounts,
+                      const Options& o) {
     refuse_unknown_names(amounts);
-    const Month m(contract, o, year, month);
+    const Month m(contract, o, month);
 
     std::vector<DayJudgement> days;
     std::int64_t calendar_paid = 0;
@@ -203,7 +201,7 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
     }
 
     // The month's paid days (denominator) and the paid days counted (numerator).
-    const std::int64_t denominator = o.month_paid_days_override.value_or(contract.pattern().month_paid_days(year, month));
+    const std::int64_t denominator = o.month_paid_days_override.value_or(contract.pattern().month_paid_days(month));
     std::int64_t numerator = 0;
     if (o.counted_paid_days_override)
         numerator = *o.counted_paid_days_override;
@@ -215,7 +213,7 @@ MonthlyResult compute(const Contract& contract, int year, unsigned month,
     const Rational ratio = money::nearest_rational(contract.part_time_ratio());
     std::vector<LineItem> items = line_items(m, amounts, ratio, denominator, numerator, work_paid);
 
-    return MonthlyResult{year,        month,        m.window,         denominator,
+    return MonthlyResult{month,       m.window,     denominator,
                          numerator,   work_paid,    ratio,            std::move(items),
                          std::move(days), calendar_paid, o.extra_paid_holidays,
                          o.counted_paid_days_override.has_value(), m.vacation_month, std::move(warnings)};

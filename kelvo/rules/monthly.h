@@ -55,8 +55,7 @@ struct DayJudgement {
 };
 
 struct MonthlyResult {
-    int year;
-    unsigned month;
+    YearMonth month;
     std::optional<std::pair<Date, Date>> window;
     std::int64_t month_paid_days;
     std::int64_t counted_paid_days;
@@ -84,8 +83,8 @@ struct Options {
 
 // Truncated to a whole number, then down to a multiple of 10.
 Won to_won(const Rational& x);
-std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, int year, unsigned month);
-MonthlyResult compute(const Contract& contract, int year, unsigned month,
+std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, YearMonth month);
+MonthlyResult compute(const Contract& contract, YearMonth month,
                       const std::map<std::string, Won>& amounts, const Options& options = {});
 
 }  // namespace kelvo::rules::monthly

@@ -21,11 +21,7 @@ int letter_index(std::string_view s) {
     return pos == std::u32string::npos ? -1 : static_cast<int>(pos);
 }
 
-unsigned days_in_month(int year, unsigned month) {
-    return static_cast<unsigned>(last_day_of_month(year, month).day());
-}
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+unsigned days_in_month(YearMonth month) { return static_cast<unsigned>((month / std::chrono::last).day()); }
 
 }  // namespace
 
@@ -55,24 +51,19 @@ std::set<std::string> parse_workdays(std::string_view input) {
     return result;
 }
 
+// Month arithmetic does not clamp (31 January + 1 month is not a date): the day is clamped here.
 Date add_months(Date day, std::int64_t months) {
-    std::int64_t total = static_cast<std::int64_t>(month_of(day)) - 1 + months;
-    std::int64_t year = year_of(day) + floor_div(total, 12);
-    unsigned month = static_cast<unsigned>(total - floor_div(total, 12) * 12) + 1;
-    unsigned dim = days_in_month(static_cast<int>(year), month);
-    return ymd(static_cast<int>(year), month, std::min(day_of(day), dim));
+    const YearMonth shifted = year_month(day) + std::chrono::months{months};
+    return shifted / std::min(day.day(), (shifted / std::chrono::last).day());
 }
 
 Date month_period_end(Date start, std::int64_t months) {
     Date shifted = add_months(start, months);
-    if (day_of(start) > days_in_month(year_of(shifted), month_of(shifted))) return shifted;
+    if (day_of(start) > days_in_month(year_month(shifted))) return shifted;
     return add_days(shifted, -1);
 }
 
-Date last_day_of_month(int year, unsigned month) {
-    return Date{std::chrono::year_month_day_last{std::chrono::year{year},
-                                                 std::chrono::month_day_last{std::chrono::month{month}}}};
-}
+Date last_day_of_month(YearMonth month) { return last_day(month); }
 
 std::vector<Date> days_between(Date start, Date end) {
     std::vector<Date> out;
@@ -123,8 +114,8 @@ std::int64_t WorkPattern::count_paid_days(Date start, Date end) const {
     return count;
 }
 
-std::int64_t WorkPattern::month_paid_days(int year, unsigned month) const {
-    return count_paid_days(ymd(year, month, 1), last_day_of_month(year, month));
+std::int64_t WorkPattern::month_paid_days(YearMonth month) const {
+    return count_paid_days(first_day(month), last_day(month));
 }
 
 }  // namespace kelvo::rules::workdays

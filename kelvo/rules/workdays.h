@@ -27,7 +27,7 @@ std::set<std::string> parse_workdays(std::string_view text);
 
 Date add_months(Date day, std::int64_t months);
 Date month_period_end(Date start, std::int64_t months = 1);
-Date last_day_of_month(int year, unsigned month);
+Date last_day_of_month(YearMonth month);
 std::vector<Date> days_between(Date start, Date end);
 std::optional<std::pair<Date, Date>> overlap(Date a_start, Date a_end, Date b_start, Date b_end);
 
@@ -46,7 +46,7 @@ public:
     int weekly_holiday_index() const { return holiday_index_; }
 
     std::int64_t count_paid_days(Date start, Date end) const;
-    std::int64_t month_paid_days(int year, unsigned month) const;
+    std::int64_t month_paid_days(YearMonth month) const;
 
     bool operator==(const WorkPattern& o) const {
         return workdays_ == o.workdays_ && weekly_holiday_ == o.weekly_holiday_;

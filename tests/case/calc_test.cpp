@@ -49,7 +49,7 @@ CaseData clean_case(const std::string& start, const std::string& end) {
 
 std::vector<YearMonth> months_of(const CaseResult& r) {
     std::vector<YearMonth> out;
-    for (const auto& m : r.monthly_results) out.emplace_back(m.year, m.month);
+    for (const auto& m : r.monthly_results) out.emplace_back(kelvo::year_of(m.month), kelvo::month_of(m.month));
     return out;
 }
 
@@ -375,7 +375,9 @@ TEST(CalcMonthlyYearMonths, ListsEveryMonthOfMonthlyStretchesOnce) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(kelvo::calc::monthly_year_months(k.segments), k.months);
+        std::vector<YearMonth> months;
+        for (const auto m : kelvo::calc::monthly_year_months(k.segments)) months.emplace_back(kelvo::year_of(m), kelvo::month_of(m));
+        EXPECT_EQ(months, k.months);
     }
 }
 

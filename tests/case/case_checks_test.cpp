@@ -191,31 +191,31 @@ TEST(CaseMonthlyAmounts, ProposedAmountsFollowTheMonthTypedAmountsStay) {
     c.longevity_years = 3;
     c.amounts = c.suggested_amounts();
     EXPECT_EQ(c.amounts["기본급"], 2066000);
-    EXPECT_EQ(show([&] { return c.monthly_amounts(2026, 2); }), amounts(2066000, 0, 0, 160000, 120000, 0, 0, 0));
-    EXPECT_EQ(show([&] { return c.monthly_amounts(2026, 3); }), amounts(2144500, 0, 0, 160000, 123000, 0, 0, 0));
+    EXPECT_EQ(show([&] { return c.monthly_amounts(kelvo::year_month(2026, 2)); }), amounts(2066000, 0, 0, 160000, 120000, 0, 0, 0));
+    EXPECT_EQ(show([&] { return c.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(2144500, 0, 0, 160000, 123000, 0, 0, 0));
 
     c.amounts["기본급"] = 2100000;
     c.amounts["근속수당"] = 100000;
     c.amounts["가족수당"] = 12345;
     for (unsigned month : {2u, 3u, 7u})
-        EXPECT_EQ(show([&] { return c.monthly_amounts(2026, month); }), amounts(2100000, 0, 0, 160000, 100000, 0, 0, 12340))
+        EXPECT_EQ(show([&] { return c.monthly_amounts(kelvo::year_month(2026, month)); }), amounts(2100000, 0, 0, 160000, 100000, 0, 0, 12340))
             << month;
 
     // The settlement month is the reference day when it is given.
     CaseData settled = starting("2026-03-02");
     settled.settlement_month = "2026-02";
     settled.amounts = settled.suggested_amounts();
-    EXPECT_EQ(settled.monthly_amounts(2026, 3)["기본급"], 2144500);
+    EXPECT_EQ(settled.monthly_amounts(kelvo::year_month(2026, 3))["기본급"], 2144500);
 
     // Base pay is never rounded; a negative amount rounds away from zero.
     CaseData odd = starting("2026-03-02");
     odd.amounts["기본급"] = 2100005;
     odd.amounts["위험수당"] = -15;
-    EXPECT_EQ(show([&] { return odd.monthly_amounts(2026, 3); }), amounts(2100005, 0, -20, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return odd.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(2100005, 0, -20, 0, 0, 0, 0, 0));
 
     // Rounding down below the range of amounts is refused, never wrapped to a positive amount.
     odd.amounts["위험수당"] = std::numeric_limits<std::int64_t>::min() + 7;
-    EXPECT_EQ(show([&] { return odd.monthly_amounts(2026, 3); }), "error: 계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
+    EXPECT_EQ(show([&] { return odd.monthly_amounts(kelvo::year_month(2026, 3)); }), "error: 계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
     EXPECT_EQ(show([&] { return odd.suggested_amounts(); }), "error: 계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
 }
 
@@ -223,22 +223,22 @@ TEST(CaseMonthlyAmounts, RegularBonusOnlyInEligibleBonusMonths) {
     CaseData c = starting("2025-09-01");
     c.amounts = c.suggested_amounts();  // proposed for September 2025: no regular bonus
     EXPECT_EQ(c.amounts["정기상여금"], 0);
-    EXPECT_EQ(c.monthly_amounts(2026, 1)["정기상여금"], 500000);
-    EXPECT_EQ(c.monthly_amounts(2026, 8)["정기상여금"], 500000);
-    EXPECT_EQ(c.monthly_amounts(2026, 3)["정기상여금"], 0);
+    EXPECT_EQ(c.monthly_amounts(kelvo::year_month(2026, 1))["정기상여금"], 500000);
+    EXPECT_EQ(c.monthly_amounts(kelvo::year_month(2026, 8))["정기상여금"], 500000);
+    EXPECT_EQ(c.monthly_amounts(kelvo::year_month(2026, 3))["정기상여금"], 0);
 
     c.amounts["정기상여금"] = 300000;  // typed by hand
-    EXPECT_EQ(c.monthly_amounts(2026, 8)["정기상여금"], 300000);
-    EXPECT_EQ(c.monthly_amounts(2026, 3)["정기상여금"], 0);
+    EXPECT_EQ(c.monthly_amounts(kelvo::year_month(2026, 8))["정기상여금"], 300000);
+    EXPECT_EQ(c.monthly_amounts(kelvo::year_month(2026, 3))["정기상여금"], 0);
 
     CaseData late = starting("2026-06-01");
     late.amounts["정기상여금"] = 500000;
-    EXPECT_EQ(late.monthly_amounts(2026, 8)["정기상여금"], 0);
+    EXPECT_EQ(late.monthly_amounts(kelvo::year_month(2026, 8))["정기상여금"], 0);
 
     CaseData unrequested = starting("2025-09-01");
     unrequested.regular_bonus_eligible = false;
     unrequested.amounts = unrequested.suggested_amounts();
-    EXPECT_EQ(unrequested.monthly_amounts(2026, 8)["정기상여금"], 0);
+    EXPECT_EQ(unrequested.monthly_amounts(kelvo::year_month(2026, 8))["정기상여금"], 0);
 }
 
 TEST(CaseMonthlyAmounts, HolidayBonusIsRecomputedForTheLunarHolidayMonths) {
@@ -249,40 +249,40 @@ TEST(CaseMonthlyAmounts, HolidayBonusIsRecomputedForTheLunarHolidayMonths) {
         {{2025, 10}, 925000}, {{2026, 1}, 0}, {{2026, 2}, 1072250}, {{2026, 3}, 0}, {{2026, 9}, 1072250}, {{2026, 10}, 0},
     };
     for (const auto& [ym, expected] : months)
-        EXPECT_EQ(c.monthly_amounts(ym.first, ym.second)["명절휴가비"], expected) << ym.first << "-" << ym.second;
+        EXPECT_EQ(c.monthly_amounts(kelvo::year_month(ym.first, ym.second))["명절휴가비"], expected) << ym.first << "-" << ym.second;
 
     c.holiday_bonus_eligible = false;
-    EXPECT_EQ(c.monthly_amounts(2026, 2)["명절휴가비"], 0);
+    EXPECT_EQ(c.monthly_amounts(kelvo::year_month(2026, 2))["명절휴가비"], 0);
 
     CaseData late = starting("2026-02-10");
     late.holiday_bonus_eligible = true;
-    EXPECT_EQ(late.monthly_amounts(2026, 2)["명절휴가비"], 0);
-    EXPECT_EQ(late.monthly_amounts(2026, 9)["명절휴가비"], 1072250);
+    EXPECT_EQ(late.monthly_amounts(kelvo::year_month(2026, 2))["명절휴가비"], 0);
+    EXPECT_EQ(late.monthly_amounts(kelvo::year_month(2026, 9))["명절휴가비"], 1072250);
 }
 
 TEST(CaseMonthlyAmounts, JobRulesOfEachMonth) {
     CaseData cook = starting("2026-02-02");
     cook.job_type = "조리사";
-    EXPECT_EQ(show([&] { return cook.monthly_amounts(2026, 2); }), amounts(2066000, 103300, 70000, 0, 0, 0, 0, 0));
-    EXPECT_EQ(show([&] { return cook.monthly_amounts(2026, 3); }), amounts(2144500, 107220, 70000, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return cook.monthly_amounts(kelvo::year_month(2026, 2)); }), amounts(2066000, 103300, 70000, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return cook.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(2144500, 107220, 70000, 0, 0, 0, 0, 0));
     cook.amounts["기본급"] = 2000000;
-    EXPECT_EQ(show([&] { return cook.monthly_amounts(2026, 3); }), amounts(2000000, 100000, 70000, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return cook.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(2000000, 100000, 70000, 0, 0, 0, 0, 0));
 
     CaseData assistant = starting("2026-03-02");
     assistant.job_type = "조리실무사";
     assistant.amounts["특수업무수당"] = 12345;
-    EXPECT_EQ(show([&] { return assistant.monthly_amounts(2026, 3); }), amounts(0, 12340, 70000, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return assistant.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(0, 12340, 70000, 0, 0, 0, 0, 0));
 
     CaseData librarian = starting("2026-03-02");
     librarian.job_type = "사서";
     librarian.amounts["특수업무수당"] = 5;
     librarian.amounts["위험수당"] = 12345;
-    EXPECT_EQ(show([&] { return librarian.monthly_amounts(2026, 3); }), amounts(0, 20000, 12340, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return librarian.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(0, 20000, 12340, 0, 0, 0, 0, 0));
 
     CaseData other = starting("2026-03-02");
     other.job_type = "영상기사";
     other.amounts["특수업무수당"] = 33333;
-    EXPECT_EQ(show([&] { return other.monthly_amounts(2026, 3); }), amounts(0, 33330, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(show([&] { return other.monthly_amounts(kelvo::year_month(2026, 3)); }), amounts(0, 33330, 0, 0, 0, 0, 0, 0));
 }
 
 // ---------------------------------------------------------------- checks

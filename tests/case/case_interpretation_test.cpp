@@ -41,7 +41,7 @@ std::string show(const std::vector<std::int64_t>& numbers) {
 std::string show(const model::MonthMap& map) {
     std::string out;
     for (const auto& [key, value] : map)
-        out += (out.empty() ? "" : " ") + model::month_text(key.first, key.second) + "=" + std::to_string(value);
+        out += (out.empty() ? "" : " ") + kelvo::month_text(key) + "=" + std::to_string(value);
     return out;
 }
 std::string show(const std::map<std::int64_t, bool>& overrides) {
@@ -187,8 +187,8 @@ TEST(CaseMonthMap, ReadsMonthValuePairsAndNamesEveryFault) {
               "error: 월별 유급일수: 'x' — '2026-03=27' 형식으로 입력하세요");
     EXPECT_EQ(outcome([&] { return r.monthly_counted_paid_days_changes(); }),
               "error: 월별 산정 유급일수: 값은 0 이상이어야 합니다");
-    EXPECT_EQ(model::lookup(CaseData::month_int_map("2026-03=27, 2026-04=26", "x"), 2026, 4), 26);
-    EXPECT_EQ(model::lookup(CaseData::month_int_map("2026-03=27, 2026-04=26", "x"), 2025, 4), std::nullopt);
+    EXPECT_EQ(model::lookup(CaseData::month_int_map("2026-03=27, 2026-04=26", "x"), kelvo::year_month(2026, 4)), 26);
+    EXPECT_EQ(model::lookup(CaseData::month_int_map("2026-03=27, 2026-04=26", "x"), kelvo::year_month(2025, 4)), std::nullopt);
 }
 
 TEST(CaseAttendance, AbsencesAndPaidLeaveMustNotMeet) {
@@ -357,20 +357,20 @@ TEST(CaseBonusEligibility, JudgesFromServiceStartAndContractEnd) {
     CaseData c;
     c.start = "2026-03-02";
     c.end = "2026-13-40";  // malformed: both dates are dropped
-    EXPECT_EQ(show(c.bonus_eligibility(2026, 1)), "정기상여금 payable | 명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
+    EXPECT_EQ(show(c.bonus_eligibility(kelvo::year_month(2026, 1))), "정기상여금 payable | 명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
     c.end = "2026-12-31";
     c.first_hired = "x";
-    EXPECT_EQ(show(c.bonus_eligibility(2026, 1)), "정기상여금 payable | 명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
+    EXPECT_EQ(show(c.bonus_eligibility(kelvo::year_month(2026, 1))), "정기상여금 payable | 명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
 
     CaseData august;
     august.start = "2026-06-01";
     august.end = "2026-12-31";
-    EXPECT_EQ(show(august.bonus_eligibility(2026, 8)),
+    EXPECT_EQ(show(august.bonus_eligibility(kelvo::year_month(2026, 8))),
               "정기상여금 not payable: 정기상여금 기준일(2026-08-17) 기준 계속근로 3개월 미만 (기산일 2026-06-01) | "
               "명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
     august.first_hired = "2026-05-18";
-    EXPECT_EQ(show(august.bonus_eligibility(2026, 8)), "정기상여금 payable | 명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
-    EXPECT_EQ(show(august.bonus_eligibility(2026, 9)),
+    EXPECT_EQ(show(august.bonus_eligibility(kelvo::year_month(2026, 8))), "정기상여금 payable | 명절휴가비 not payable: 명절휴가비 지급월이 아닙니다");
+    EXPECT_EQ(show(august.bonus_eligibility(kelvo::year_month(2026, 9))),
               "정기상여금 not payable: 정기상여금 지급월이 아닙니다 | 명절휴가비 payable");
 }
 

@@ -126,8 +126,7 @@ monthly::LineItem item(const std::string& name, Won base, Rational applied, mont
 }
 
 monthly::MonthlyResult month_result(std::vector<monthly::DayJudgement> days, std::vector<monthly::LineItem> items = {}) {
-    monthly::MonthlyResult m{.year = 2026,
-                             .month = 3,
+    monthly::MonthlyResult m{.month = kelvo::year_month(2026, 3),
                              .window = std::make_pair(ymd(2026, 3, 16), ymd(2026, 3, 31)),
                              .month_paid_days = 27,
                              .counted_paid_days = 14,
@@ -304,7 +303,7 @@ TEST(PresenterReport, MonthlyHeaderLinesAndSignedExtraHolidays) {
 
     m.extra_paid_holidays = -1;
     m.window.reset();
-    m.month = 11;
+    m.month = kelvo::year_month(2026, 11);
     const auto negative = lines_of(report::render_result(named_case(), monthly_only(m)));
     EXPECT_TRUE(has_line(negative, "■ 월급제  (2026-11)"));
     EXPECT_TRUE(has_line(negative, "   달력 자동판정     14 일   날짜 미지정 추가 -1 일"));

@@ -12,12 +12,14 @@
 #include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/contract.h"
+#include "kelvo/export/contract_pay.h"
 #include "tests/export/hwpx_test_support.h"
 
 namespace {
 
 using namespace kelvo_test;
 using kelvo::cases::model::CaseData;
+using kelvo::cases::typed;
 namespace contract = kelvo::exports::contract;
 namespace package = kelvo::exports::package;
 
@@ -49,7 +51,7 @@ Written read_back(const fs::path& file) {
 
 Written write_and_read(const CaseData& c, const std::string& name) {
     const fs::path out = scratch_dir(name) / "계약서.hwpx";
-    EXPECT_EQ(contract::write(c, out), out);
+    EXPECT_EQ(contract::write(typed(c), out), out);
     return read_back(out);
 }
 
@@ -218,8 +220,11 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
     across_march.start = "2026-02-23";
     across_march.end = "2026-03-06";
     across_march.signed_on = "2026-02-20";
+    // A case with input problems cannot be typed, so no contract is written from it; its
+    // result would state no pay.
     CaseData problems = example();
     problems.start = "";
+    EXPECT_TRUE(contract::pay_lines(kelvo::calc::run(problems)).empty());
     const Case cases[] = {
         {"daily rate", example(),
          {"[2] - 일급제(2026. 3. 2.부터 2026. 3. 20.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원"}},
@@ -242,7 +247,6 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
           "[2] - 월급제(2026. 3. 1.부터 2026. 4. 30.까지) 월 지급액: 기본급 1,608,375원, 위험수당 52,500원, "
           "정액급식비 160,000원",
           "[2] - 상여금: 명절휴가비 1,072,250원(2026년 2월)"}},
-        {"no calculation: the line goes", problems, {}},
     };
     for (const auto& k : cases) {
         const Written w = write_and_read(k.c, "pay");
@@ -318,13 +322,13 @@ TEST(ContractTemplate, BrokenTemplatesFailBeforeAnythingIsWritten) {
     };
     for (const auto& c : cases) {
         const fs::path tmpl = broken_template(dir, c.file, c.edit);
-        EXPECT_EQ(message_of([&] { contract::write(example(), target, tmpl); }), c.message) << c.file;
-        EXPECT_THROW(contract::write(example(), target, tmpl), kelvo::exports::InvalidContentError) << c.file;
+        EXPECT_EQ(message_of([&] { contract::write(typed(example()), target, tmpl); }), c.message) << c.file;
+        EXPECT_THROW(contract::write(typed(example()), target, tmpl), kelvo::exports::InvalidContentError) << c.file;
     }
     const fs::path missing = dir / "missing.hwpx";
-    EXPECT_EQ(message_of([&] { contract::write(example(), target, missing); }),
+    EXPECT_EQ(message_of([&] { contract::write(typed(example()), target, missing); }),
               "HWPX 원본을 찾을 수 없습니다: " + missing.string());
-    EXPECT_THROW(contract::write(example(), target, missing), kelvo::exports::MissingFileError);
+    EXPECT_THROW(contract::write(typed(example()), target, missing), kelvo::exports::MissingFileError);
 
     EXPECT_EQ(kelvo::read_file(target), "previous contract");
     EXPECT_EQ(file_names(target.parent_path()), std::vector<std::string>{"계약서.hwpx"});
@@ -376,7 +380,7 @@ TEST(ContractReader, IndependentReaderValidatesAndReadsTheContract) {
         GTEST_SKIP() << "kordoc or node not installed (scripts/install-deps)";
     const fs::path dir = scratch_dir("reader");
     const fs::path out = dir / "계약서.hwpx";
-    contract::write(example(), out);
+    contract::write(typed(example()), out);
     const fs::path script = fs::path(KELVO_SOURCE_DIR) / "tests" / "export" / "hwpx_reader.mjs";
     const std::string cmd = "node \"" + script.string() + "\" \"" + reader.string() + "\" \"" + out.string() + "\" >\"" +
                             (dir / "text.md").string() + "\" 2>&1";

@@ -17,10 +17,11 @@ namespace {
 
 using namespace kelvo_test;
 using kelvo::cases::model::CaseData;
+using kelvo::cases::typed;
 namespace hr = kelvo::exports::hr_pack;
 namespace package = kelvo::exports::package;
 
-using Writer = fs::path (*)(const CaseData&, const fs::path&, const std::optional<fs::path>&);
+using Writer = fs::path (*)(const kelvo::cases::Case&, const fs::path&, const std::optional<fs::path>&);
 
 CaseData example() { return CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "daily-substitute-3weeks.json"); }
 
@@ -66,7 +67,7 @@ Form read_back(const fs::path& file) {
 
 TEST(HrForms, CrimeConsentNamesTheWorkerAndTheInstitution) {
     const fs::path out = scratch_dir("hr-crime") / "동의서.hwpx";
-    EXPECT_EQ(hr::write_crime(example(), out), out);
+    EXPECT_EQ(hr::write_crime(typed(example()), out), out);
     const Form f = read_back(out);
     ASSERT_EQ(f.first_table.size(), 8u);
     EXPECT_EQ(f.first_table[0], (std::vector<std::string>{"조회 요청 기관", "기 관 명  수원한빛초등학교"}));
@@ -88,7 +89,7 @@ TEST(HrForms, CrimeConsentNamesTheWorkerAndTheInstitution) {
 
 TEST(HrForms, DisqualificationConfirmationDropsTheReferencePage) {
     const fs::path out = scratch_dir("hr-disqual") / "확인서.hwpx";
-    EXPECT_EQ(hr::write_disqual(example(), out), out);
+    EXPECT_EQ(hr::write_disqual(typed(example()), out), out);
     const Form f = read_back(out);
     EXPECT_EQ(f.starting("본인은 "),
               "본인은 수원한빛초등학교 행정실무사(으)로 근로계약을 체결함에 있어 「솔내도교육청 교육공무직원 취업규칙」에서 "
@@ -102,7 +103,7 @@ TEST(HrForms, DisqualificationConfirmationDropsTheReferencePage) {
 
 TEST(HrForms, ChecklistGetsDateAndSignatureAndLeavesTheTicks) {
     const fs::path out = scratch_dir("hr-checklist") / "체크리스트.hwpx";
-    EXPECT_EQ(hr::write_checklist(example(), out), out);
+    EXPECT_EQ(hr::write_checklist(typed(example()), out), out);
     const Form f = read_back(out);
     const auto n = f.lines.size();
     ASSERT_GE(n, 4u);
@@ -117,7 +118,7 @@ TEST(HrForms, ChecklistGetsDateAndSignatureAndLeavesTheTicks) {
 
 TEST(HrForms, PrivacyConsentNamesTheInstitutionTwice) {
     const fs::path out = scratch_dir("hr-privacy") / "개인정보.hwpx";
-    EXPECT_EQ(hr::write_privacy(example(), out), out);
+    EXPECT_EQ(hr::write_privacy(typed(example()), out), out);
     const Form f = read_back(out);
     EXPECT_EQ(f.starting("수원한빛초등학교"),
               "수원한빛초등학교는 교육공무직원의 채용을 위하여 「개인정보 보호법」 제15조와 제24조에 따라 아래와 같이 "
@@ -142,16 +143,16 @@ TEST(HrForms, InstitutionFallsBackToTheWorkplaceTrimmed) {
     c.workplace = "  한빛초등학교 ";
     c.employer_kind = "교육지원청교육장";
     const fs::path dir = scratch_dir("hr-workplace");
-    const Form privacy = read_back(hr::write_privacy(c, dir / "p.hwpx"));
+    const Form privacy = read_back(hr::write_privacy(typed(c), dir / "p.hwpx"));
     EXPECT_EQ(privacy.lines.back(), "한빛초등학교 교육지원청교육장 귀하");
     EXPECT_NE(privacy.starting("한빛초등학교는 교육공무직원의"), "");
     EXPECT_EQ(privacy.preview, "개인정보 수집·이용 동의서\n성명: 김하늘\n기관: 한빛초등학교\n");
-    const Form crime = read_back(hr::write_crime(c, dir / "c.hwpx"));
+    const Form crime = read_back(hr::write_crime(typed(c), dir / "c.hwpx"));
     EXPECT_TRUE(crime.starting("본인은 ").starts_with("본인은 한빛초등학교의 취업자등으로서 「")) << crime.starting("본인은 ");
-    EXPECT_EQ(read_back(hr::write_disqual(c, dir / "d.hwpx")).lines.back(), "한빛초등학교 교육지원청교육장 귀하");
+    EXPECT_EQ(read_back(hr::write_disqual(typed(c), dir / "d.hwpx")).lines.back(), "한빛초등학교 교육지원청교육장 귀하");
     // Without an institution the recipient line is trimmed at its start.
     c.workplace = "";
-    EXPECT_EQ(read_back(hr::write_privacy(c, dir / "p.hwpx")).lines.back(), "교육지원청교육장 귀하");
+    EXPECT_EQ(read_back(hr::write_privacy(typed(c), dir / "p.hwpx")).lines.back(), "교육지원청교육장 귀하");
 }
 
 TEST(HrForms, CrimeConsentNamesTheWorkplaceAndTicksTheInstitutionKind) {
@@ -171,7 +172,7 @@ TEST(HrForms, CrimeConsentNamesTheWorkplaceAndTicksTheInstitutionKind) {
         CaseData c = example();
         c.workplace = k.workplace;
         c.institution = k.institution;
-        const Form f = read_back(hr::write_crime(c, out));
+        const Form f = read_back(hr::write_crime(typed(c), out));
         ASSERT_EQ(f.first_table.size(), 8u);
         EXPECT_EQ(f.first_table[0].at(1), k.name_cell) << k.institution;
         EXPECT_EQ(f.first_table[2].at(0), k.kind_cell) << k.institution;
@@ -196,7 +197,7 @@ TEST(HrForms, MissingSigningDateOrNameFailsBeforeWriting) {
     for (const auto& k : cases) {
         CaseData c = example();
         k.edit(c);
-        EXPECT_EQ(message_of([&] { k.write(c, out, std::nullopt); }), k.message);
+        EXPECT_EQ(message_of([&] { k.write(typed(c), out, std::nullopt); }), k.message);
         EXPECT_FALSE(fs::exists(out)) << k.message;
     }
 }
@@ -306,12 +307,12 @@ TEST(HrTemplates, TemplatesLackingAPartFailWithTheirMessages) {
     const fs::path out = dir / "out" / "서식.hwpx";
     for (const auto& k : cases) {
         const fs::path tmpl = edited_template(dir, k.template_name, k.edit);
-        EXPECT_EQ(message_of([&] { k.write(example(), out, tmpl); }), k.message) << k.what;
+        EXPECT_EQ(message_of([&] { k.write(typed(example()), out, tmpl); }), k.message) << k.what;
         EXPECT_FALSE(fs::exists(out)) << k.what;
     }
     const fs::path missing = dir / "없는 서식.hwpx";
-    EXPECT_EQ(message_of([&] { hr::write_crime(example(), out, missing); }), "HWPX 원본을 찾을 수 없습니다: " + missing.string());
-    EXPECT_THROW(hr::write_privacy(example(), out, missing), kelvo::exports::MissingFileError);
+    EXPECT_EQ(message_of([&] { hr::write_crime(typed(example()), out, missing); }), "HWPX 원본을 찾을 수 없습니다: " + missing.string());
+    EXPECT_THROW(hr::write_privacy(typed(example()), out, missing), kelvo::exports::MissingFileError);
 }
 
 // Forms without the lines that only add what the case knows are filled as before.
@@ -326,11 +327,11 @@ TEST(HrTemplates, FormsWithoutTheAddedLinesStillFill) {
         hc::set_text(paragraph(root, "기 관 명"), "소속");
         hc::set_text(paragraph(root, "기관 유형"), "유형");
     });
-    const Form c = read_back(hr::write_crime(example(), dir / "c.hwpx", crime));
+    const Form c = read_back(hr::write_crime(typed(example()), dir / "c.hwpx", crime));
     EXPECT_EQ(c.first_table[0].at(1), "소속");
     EXPECT_EQ(c.first_table[2].at(0), "유형");
     const Form k = read_back(hr::write_checklist(
-        example(), dir / "k.hwpx", edited_template(dir, hr::CHECKLIST_TEMPLATE_NAME, drop({"채용기관:", "OO초등학교장 귀하"}))));
+        typed(example()), dir / "k.hwpx", edited_template(dir, hr::CHECKLIST_TEMPLATE_NAME, drop({"채용기관:", "OO초등학교장 귀하"}))));
     EXPECT_EQ(k.lines.back(), "");
     EXPECT_FALSE(k.mentions("수원한빛초등학교"));
 }
@@ -339,7 +340,7 @@ TEST(HrTemplates, ALongLineBeginningWithTheYearIsNoChecklistDate) {
     const fs::path dir = scratch_dir("hr-long-date");
     const std::string long_line = "년" + std::string(38, ' ') + "월일";  // 41 characters
     const fs::path tmpl = edited_template(dir, hr::CHECKLIST_TEMPLATE_NAME, add_after("년", long_line));
-    const Form f = read_back(hr::write_checklist(example(), dir / "out.hwpx", tmpl));
+    const Form f = read_back(hr::write_checklist(typed(example()), dir / "out.hwpx", tmpl));
     EXPECT_TRUE(f.has("2026년  2월  27일"));
     EXPECT_TRUE(f.has(long_line));
 }
@@ -521,7 +522,7 @@ TEST(HrReader, IndependentReaderValidatesAndReadsEveryForm) {
          {"OO"}},
     };
     for (const auto& k : cases) {
-        const fs::path out = k.write(example(), dir / "form.hwpx", std::nullopt);
+        const fs::path out = k.write(typed(example()), dir / "form.hwpx", std::nullopt);
         const std::string cmd = "node \"" + script.string() + "\" \"" + reader.string() + "\" \"" + out.string() + "\" >\"" +
                                 (dir / "text.md").string() + "\" 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << kelvo::read_file(dir / "text.md");

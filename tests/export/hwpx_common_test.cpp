@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kelvo/case/model.h"
 #include "kelvo/export/hwpx_common.h"
 #include "kelvo/types.h"
 #include "tests/export/hwpx_test_support.h"
@@ -105,12 +106,13 @@ TEST(HwpxDate, DottedAndKoreanUnitForms) {
         {" 2026/1/5 ", "2026. 1. 5.", "2026년  1월  5일"},
         {"", "", ""},
     };
+    using kelvo::cases::model::parse_date;
     for (const auto& c : cases) {
-        EXPECT_EQ(hc::date_ko(c.in), c.dotted) << c.in;
-        EXPECT_EQ(hc::date_ko_hangul(c.in), c.hangul) << c.in;
+        EXPECT_EQ(hc::date_ko(parse_date(c.in)), c.dotted) << c.in;
+        EXPECT_EQ(hc::date_ko_hangul(parse_date(c.in)), c.hangul) << c.in;
     }
-    EXPECT_EQ(message_of([] { hc::date_ko("2026-13-01"); }), "달력에 없는 날짜입니다: '2026-13-01'");
-    EXPECT_THROW(hc::date_ko_hangul("2026-13-01"), kelvo::ValidationError);
+    EXPECT_EQ(message_of([] { hc::date_ko(parse_date("2026-13-01")); }), "달력에 없는 날짜입니다: '2026-13-01'");
+    EXPECT_THROW(hc::date_ko_hangul(parse_date("2026-13-01")), kelvo::ValidationError);
 }
 
 TEST(HwpxSection, KeepsBlankTextAndWritesTheDeclaration) {

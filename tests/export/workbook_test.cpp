@@ -330,8 +330,11 @@ TEST_F(XlsxTest, DailySheetWithTwoRatePeriodsListsThem) {
     CaseResult r;
     r.segments = {{kelvo::rules::wage_system::WageSystem::HOURLY, ymd(2025, 12, 15), ymd(2026, 1, 16)}};
     r.daily = d;
-    CaseData c;
+    CaseData c;  // complete enough to be typed
     c.name = "박하나";
+    c.start = "2025-12-15";
+    c.end = "2026-01-16";
+    c.original_worker = "김하늘";
     const Json s = written(c, r)["sheets"][0];
 
     EXPECT_EQ(value_of(s, "B6"), "단가별 내역 참조");

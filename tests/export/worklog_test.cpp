@@ -27,6 +27,7 @@ namespace {
 using namespace kelvo_test;
 using kelvo::ymd;
 using kelvo::cases::model::CaseData;
+using kelvo::cases::typed;
 using Json = nlohmann::json;
 namespace wl = kelvo::exports::worklog;
 namespace package = kelvo::exports::package;
@@ -44,6 +45,7 @@ CaseData contract(const std::string& start, const std::string& end, const std::s
     c.job_type = "교무행정사";
     c.begin_time = " 08:40 ";  // trimmed in the heading
     c.end_time = "16:40";
+    c.original_worker = "박서연";  // a substitute's case is complete with the worker replaced
     return c;
 }
 
@@ -131,7 +133,7 @@ protected:
     // Writes the log and reads it back; the caller skips without openpyxl.
     Json written(const CaseData& c, const std::optional<fs::path>& tpl = std::nullopt) {
         const fs::path out = dir_ / "log.xlsx";
-        EXPECT_EQ(wl::write(c, out, tpl), out);
+        EXPECT_EQ(wl::write(typed(c), out, tpl), out);
         return dump_workbook(out);
     }
 
@@ -156,10 +158,12 @@ protected:
 // ---- months and weeks ----------------------------------------------------------------
 
 TEST(WorklogCalendar, MonthsRunFromTheStartMonthToTheEndMonth) {
-    using M = std::vector<std::pair<int, unsigned>>;
-    EXPECT_EQ(wl::detail::months(ymd(2026, 3, 1), ymd(2026, 3, 31)), (M{{2026, 3}}));
-    EXPECT_EQ(wl::detail::months(ymd(2026, 2, 28), ymd(2026, 3, 5)), (M{{2026, 2}, {2026, 3}}));
-    EXPECT_EQ(wl::detail::months(ymd(2026, 11, 30), ymd(2027, 2, 1)), (M{{2026, 11}, {2026, 12}, {2027, 1}, {2027, 2}}));
+    using M = std::vector<kelvo::YearMonth>;
+    using kelvo::year_month;
+    EXPECT_EQ(wl::detail::months(ymd(2026, 3, 1), ymd(2026, 3, 31)), (M{year_month(2026, 3)}));
+    EXPECT_EQ(wl::detail::months(ymd(2026, 2, 28), ymd(2026, 3, 5)), (M{year_month(2026, 2), year_month(2026, 3)}));
+    EXPECT_EQ(wl::detail::months(ymd(2026, 11, 30), ymd(2027, 2, 1)),
+              (M{year_month(2026, 11), year_month(2026, 12), year_month(2027, 1), year_month(2027, 2)}));
 }
 
 TEST(WorklogCalendar, WeeksKeepTheWeekdaysOfTheMonthInsideTheContract) {
@@ -183,7 +187,7 @@ TEST(WorklogCalendar, WeeksKeepTheWeekdaysOfTheMonthInsideTheContract) {
          {{0, 0, 11, 12, 13}, {16, 17, 0, 0, 0}}},
         {"before the contract", 2026, 3, ymd(2026, 4, 1), ymd(2026, 4, 30), {}},
     };
-    for (const Row& r : rows) EXPECT_EQ(wl::detail::weekday_weeks(r.year, r.month, r.start, r.end), r.weeks) << r.what;
+    for (const Row& r : rows) EXPECT_EQ(wl::detail::weekday_weeks(kelvo::year_month(r.year, r.month), r.start, r.end), r.weeks) << r.what;
 }
 
 // ---- the written log -------------------------------------------------------------------
@@ -350,7 +354,7 @@ TEST_F(WorklogTest, SampleSizesMarginsAndOtherSheetsCarryOver) {
     const Json form = dump_workbook(wl::default_template());
     const Json& sample = sheet_named(form, "근무상황부");
     const fs::path out = dir_ / "log.xlsx";
-    wl::write(contract("2026-03-01", "2026-05-31"), out);
+    wl::write(typed(contract("2026-03-01", "2026-05-31")), out);
     const Json book = dump_workbook(out);
     ASSERT_EQ(sheet_names(book), (std::vector<std::string>{"2026-03", "2026-04", "2026-05", INSTRUCTIONS}));
     for (const char* name : {"2026-03", "2026-04", "2026-05"}) {
@@ -409,7 +413,7 @@ TEST_F(WorklogTest, CopiesLeaveLinkedPartsAndTheTabSelectionToTheFirstSheet) {
         xmlNewNsProp(xml::append_element(ws, "legacyDrawing"), r, BAD_CAST "id", BAD_CAST "rId2");
     });
     const fs::path out = dir_ / "log.xlsx";
-    wl::write(contract("2026-03-01", "2026-04-30"), out, form);
+    wl::write(typed(contract("2026-03-01", "2026-04-30")), out, form);
     const package::Package pkg = package::read(out);
     std::vector<std::string> names;
     for (const auto& e : pkg.entries) names.push_back(e.name);
@@ -427,7 +431,9 @@ TEST_F(WorklogTest, CopiesLeaveLinkedPartsAndTheTabSelectionToTheFirstSheet) {
 
 // ---- refusals ----------------------------------------------------------------------
 
-TEST_F(WorklogTest, InputErrorsComeFirstAndInOrder) {
+// The log is written from the typed case only: a case whose contract dates or name are
+// missing or wrong is refused with its input problems before any template is looked for.
+TEST_F(WorklogTest, CasesWithoutAContractOrANameCannotBeTyped) {
     struct Row {
         const char* start;
         const char* end;
@@ -435,21 +441,18 @@ TEST_F(WorklogTest, InputErrorsComeFirstAndInOrder) {
         std::string message;
     };
     const Row rows[] = {
-        // A malformed date comes before any empty field.
         {"2026-13-01", "", "", "계약시작일: 달력에 없는 날짜입니다: '2026-13-01'"},
         {"", "2026-02-30", "", "계약종료일: 달력에 없는 날짜입니다: '2026-02-30'"},
         {"", "", "", "계약시작일을 입력하세요"},
         {"2026-03-01", "", "", "계약종료일을 입력하세요"},
-        {"2026-03-02", "2026-03-01", "", "계약종료일이 계약시작일보다 앞입니다"},
+        {"2026-03-02", "2026-03-01", "", "계약종료일이 계약시작일보다 빠릅니다"},
         {"2026-03-01", "2026-03-01", " \t\u3000", "성명을 입력하세요"},
     };
     for (const Row& r : rows) {
-        // The template is missing too: the input is checked before it is looked for.
-        EXPECT_EQ(message_of([&] { wl::write(contract(r.start, r.end, r.name), dir_ / "log.xlsx", dir_ / "none.xlsx"); }),
-                  r.message);
-        EXPECT_THROW(wl::write(contract(r.start, r.end, r.name), dir_ / "log.xlsx"), kelvo::ValidationError);
+        const auto problems = kelvo::cases::interpret(contract(r.start, r.end, r.name)).problems;
+        EXPECT_NE(std::find(problems.begin(), problems.end(), r.message), problems.end()) << r.message;
+        EXPECT_THROW(typed(contract(r.start, r.end, r.name)), kelvo::ValidationError) << r.message;
     }
-    EXPECT_TRUE(file_names(dir_).empty());
 }
 
 TEST_F(WorklogTest, MissingOrUnreadableTemplateLeavesTheTargetAsItWas) {
@@ -458,13 +461,13 @@ TEST_F(WorklogTest, MissingOrUnreadableTemplateLeavesTheTargetAsItWas) {
     const CaseData c = contract("2026-03-01", "2026-03-31");
 
     const fs::path missing = dir_ / "서식" / "근무상황부.xlsx";
-    EXPECT_EQ(message_of([&] { wl::write(c, out, missing); }),
+    EXPECT_EQ(message_of([&] { wl::write(typed(c), out, missing); }),
               "근무상황부 양식을 찾을 수 없습니다: " + kelvo::path_text(missing));
-    EXPECT_THROW(wl::write(c, out, missing), kelvo::exports::MissingFileError);
+    EXPECT_THROW(wl::write(typed(c), out, missing), kelvo::exports::MissingFileError);
 
     const fs::path text = dir_ / "text.xlsx";
     kelvo::write_file_atomically(text, "근무상황부\n");
-    EXPECT_EQ(message_of([&] { wl::write(c, out, text); }),
+    EXPECT_EQ(message_of([&] { wl::write(typed(c), out, text); }),
               "근무상황부 양식 " + text.string() + ": 손상되었거나 ZIP 형식이 아닌 파일이라 읽을 수 없습니다");
 
     // Archives that are not workbooks, or workbooks we cannot fill.
@@ -473,9 +476,9 @@ TEST_F(WorklogTest, MissingOrUnreadableTemplateLeavesTheTargetAsItWas) {
         package::Package pkg = package::read(wl::default_template());
         spoil(pkg);
         package::write(zip, pkg);
-        const std::string got = message_of([&] { wl::write(c, out, zip); });
+        const std::string got = message_of([&] { wl::write(typed(c), out, zip); });
         EXPECT_EQ(got, "근무상황부 양식 " + zip.string() + why);
-        EXPECT_THROW(wl::write(c, out, zip), kelvo::exports::InvalidContentError) << why;
+        EXPECT_THROW(wl::write(typed(c), out, zip), kelvo::exports::InvalidContentError) << why;
     };
     refused([](auto& p) { p.entries.erase(p.entries.begin()); }, ": 엑셀 통합 문서(XLSX)가 아닙니다 ([Content_Types].xml 없음)");
     refused([](auto& p) { p.find("xl/workbook.xml")->data = "<workbook>"; },
@@ -497,9 +500,9 @@ TEST_F(WorklogTest, MissingOrUnreadableTemplateLeavesTheTargetAsItWas) {
 
 TEST_F(WorklogTest, CreatesFoldersAndReplacesAnExistingLog) {
     const fs::path out = dir_ / fs::path(u8"새 폴더") / fs::path(u8"3월") / fs::path(u8"근무상황부.xlsx");
-    EXPECT_EQ(wl::write(contract("2026-03-01", "2026-03-31"), out), out);
+    EXPECT_EQ(wl::write(typed(contract("2026-03-01", "2026-03-31")), out), out);
     const std::string first = kelvo::read_file(out);
-    wl::write(contract("2026-03-01", "2026-04-30"), out);
+    wl::write(typed(contract("2026-03-01", "2026-04-30")), out);
     EXPECT_NE(kelvo::read_file(out), first);
     EXPECT_EQ(file_names(out.parent_path()), (std::vector<std::string>{"근무상황부.xlsx"}));
 }
@@ -508,7 +511,7 @@ TEST_F(WorklogTest, CreatesFoldersAndReplacesAnExistingLog) {
 TEST_F(WorklogTest, LibreOfficeConvertsTheLogToPdf) {
     if (!have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const fs::path log = dir_ / "log.xlsx";
-    wl::write(contract("2026-03-01", "2026-04-30"), log);
+    wl::write(typed(contract("2026-03-01", "2026-04-30")), log);
     const fs::path pdf = convert_to_pdf(log);
     ASSERT_FALSE(pdf.empty());
     if (have_program("pdfinfo")) {

@@ -24,7 +24,7 @@ TEST(BonusPayDays, RegularBonusOnThe17thOfJanuaryAndAugust) {
         for (unsigned m = 1; m <= 12; ++m) {
             const std::string expected =
                 m == 1 || m == 8 ? iso(ymd(year, m, 17)) : std::string("none");
-            EXPECT_EQ(show(regular_bonus_pay_day(year, m)), expected) << year << "-" << m;
+            EXPECT_EQ(show(regular_bonus_pay_day(kelvo::year_month(year, m))), expected) << year << "-" << m;
         }
     }
 }
@@ -42,7 +42,7 @@ TEST(BonusPayDays, HolidayBonusOnTheLunarHolidayOfTheMonth) {
         {2027, 9, "2027-09-15"}, {2027, 10, "none"},      {2028, 2, "none"}, {2024, 2, "none"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(show(holiday_bonus_pay_day(c.year, c.month)), c.expected)
+        EXPECT_EQ(show(holiday_bonus_pay_day(kelvo::year_month(c.year, c.month))), c.expected)
             << c.year << "-" << c.month;
 }
 
@@ -102,10 +102,10 @@ TEST(RegularBonus, VerdictsAndReasons) {
          {false, "정기상여금 지급월이 아닙니다"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(show(regular_bonus(c.start, c.end, c.year, c.month)), show(c.expected)) << c.name;
+        EXPECT_EQ(show(regular_bonus(c.start, c.end, kelvo::year_month(c.year, c.month))), show(c.expected)) << c.name;
     for (unsigned m = 1; m <= 12; ++m) {
         if (m == 1 || m == 8) continue;
-        EXPECT_EQ(show(regular_bonus(ymd(2020, 1, 1), ymd(2030, 12, 31), 2026, m)),
+        EXPECT_EQ(show(regular_bonus(ymd(2020, 1, 1), ymd(2030, 12, 31), kelvo::year_month(2026, m))),
                   "not payable [정기상여금 지급월이 아닙니다]")
             << m;
     }
@@ -142,12 +142,12 @@ TEST(HolidayBonus, VerdictsAndReasons) {
          {false, "명절휴가비 지급월이 아닙니다"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(show(holiday_bonus(c.start, c.end, c.year, c.month)), show(c.expected)) << c.name;
+        EXPECT_EQ(show(holiday_bonus(c.start, c.end, kelvo::year_month(c.year, c.month))), show(c.expected)) << c.name;
     for (unsigned m = 1; m <= 12; ++m) {
-        EXPECT_EQ(show(holiday_bonus(ymd(2020, 1, 1), ymd(2030, 12, 31), 2028, m)),
+        EXPECT_EQ(show(holiday_bonus(ymd(2020, 1, 1), ymd(2030, 12, 31), kelvo::year_month(2028, m))),
                   "not payable [명절휴가비 지급월이 아닙니다]")
             << "2028-" << m;
-        EXPECT_EQ(show(holiday_bonus(NONE, NONE, 2028, m)),
+        EXPECT_EQ(show(holiday_bonus(NONE, NONE, kelvo::year_month(2028, m))),
                   "not payable [명절휴가비 지급월이 아닙니다]")
             << "2028-" << m;
     }

@@ -123,24 +123,23 @@ TEST(MonthlyAllowances, TableOfRules) {
 TEST(MonthlyWindow, IntersectsTheMonthWithTheMonthlySegment) {
     using W = std::optional<std::pair<Date, Date>>;
     const Contract switching = contract(ymd(2026, 3, 2), ymd(2026, 4, 30), 8.0, MON_TO_FRI, ymd(2026, 3, 21));
-    EXPECT_EQ(monthly::monthly_window(switching, 2026, 2), W{});
-    EXPECT_EQ(monthly::monthly_window(switching, 2026, 3), (W{{ymd(2026, 3, 21), ymd(2026, 3, 31)}}));
-    EXPECT_EQ(monthly::monthly_window(switching, 2026, 4), (W{{ymd(2026, 4, 1), ymd(2026, 4, 30)}}));
-    EXPECT_EQ(monthly::monthly_window(switching, 2026, 5), W{});
+    EXPECT_EQ(monthly::monthly_window(switching, kelvo::year_month(2026, 2)), W{});
+    EXPECT_EQ(monthly::monthly_window(switching, kelvo::year_month(2026, 3)), (W{{ymd(2026, 3, 21), ymd(2026, 3, 31)}}));
+    EXPECT_EQ(monthly::monthly_window(switching, kelvo::year_month(2026, 4)), (W{{ymd(2026, 4, 1), ymd(2026, 4, 30)}}));
+    EXPECT_EQ(monthly::monthly_window(switching, kelvo::year_month(2026, 5)), W{});
     const Contract daily_only = contract(ymd(2026, 3, 2), ymd(2026, 3, 20));
-    EXPECT_EQ(monthly::monthly_window(daily_only, 2026, 3), W{});
+    EXPECT_EQ(monthly::monthly_window(daily_only, kelvo::year_month(2026, 3)), W{});
     const Contract whole = contract(ymd(2026, 3, 16), ymd(2026, 12, 31));
-    EXPECT_EQ(monthly::monthly_window(whole, 2026, 3), (W{{ymd(2026, 3, 16), ymd(2026, 3, 31)}}));
-    EXPECT_EQ(monthly::monthly_window(whole, 2026, 12), (W{{ymd(2026, 12, 1), ymd(2026, 12, 31)}}));
+    EXPECT_EQ(monthly::monthly_window(whole, kelvo::year_month(2026, 3)), (W{{ymd(2026, 3, 16), ymd(2026, 3, 31)}}));
+    EXPECT_EQ(monthly::monthly_window(whole, kelvo::year_month(2026, 12)), (W{{ymd(2026, 12, 1), ymd(2026, 12, 31)}}));
 }
 
 // ---------------------------------------------------------------------------
 // reference months
 
 TEST(MonthlyCompute, HiredInTheMiddleOfMarch) {
-    const auto r = monthly::compute(contract(ymd(2026, 3, 16), ymd(2026, 12, 31)), 2026, 3, AMOUNTS);
-    EXPECT_EQ(r.year, 2026);
-    EXPECT_EQ(r.month, 3u);
+    const auto r = monthly::compute(contract(ymd(2026, 3, 16), ymd(2026, 12, 31)), kelvo::year_month(2026, 3), AMOUNTS);
+    EXPECT_EQ(r.month, kelvo::year_month(2026, 3));
     EXPECT_EQ(r.window, (std::optional<std::pair<Date, Date>>{{ymd(2026, 3, 16), ymd(2026, 3, 31)}}));
     EXPECT_EQ(r.month_paid_days, 27);
     EXPECT_EQ(r.counted_paid_days, 14);
@@ -184,7 +183,7 @@ TEST(MonthlyCompute, HiredInTheMiddleOfMarch) {
 
 TEST(MonthlyCompute, AugustVacationMonth) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31));
-    const auto r = monthly::compute(c, 2026, 8, AMOUNTS, {.vacation_periods = SUMMER});
+    const auto r = monthly::compute(c, kelvo::year_month(2026, 8), AMOUNTS, {.vacation_periods = SUMMER});
     EXPECT_TRUE(r.vacation_month);
     EXPECT_EQ(r.counted_paid_days, 2);
     EXPECT_EQ(r.calendar_paid_days, 2);
@@ -218,7 +217,7 @@ TEST(MonthlyCompute, AugustVacationMonth) {
 
     // Cleaning days at the end of the vacation make them and the following Sunday paid.
     const auto cleaning = monthly::compute(
-        c, 2026, 8, AMOUNTS,
+        c, kelvo::year_month(2026, 8), AMOUNTS,
         {.vacation_periods = SUMMER, .cleaning_days = {ymd(2026, 8, 26), ymd(2026, 8, 27), ymd(2026, 8, 28)}});
     EXPECT_EQ(cleaning.counted_paid_days, 6);
     EXPECT_EQ(cleaning.month_paid_days, 26);
@@ -235,7 +234,7 @@ TEST(MonthlyCompute, AugustVacationMonth) {
 
 TEST(MonthlyCompute, VacationEndingBeforeTheHolidaysOfAugust) {
     // Vacation 07-20..08-14: 광복절 and its substitute fall after it and are judged as ordinary days.
-    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31)), 2026, 8, AMOUNTS,
+    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31)), kelvo::year_month(2026, 8), AMOUNTS,
                                     {.vacation_periods = {{ymd(2026, 7, 20), ymd(2026, 8, 14)}}});
     EXPECT_TRUE(r.vacation_month);
     EXPECT_TRUE(r.warnings.empty()) << "the substitute holiday is not a vacation day";
@@ -251,7 +250,7 @@ TEST(MonthlyCompute, VacationEndingBeforeTheHolidaysOfAugust) {
 
 TEST(MonthlyCompute, VacationMonthWithChangeOfStatus) {
     const Contract c = contract(ymd(2026, 8, 10), ymd(2026, 12, 31));
-    const auto r = monthly::compute(c, 2026, 8, AMOUNTS, {.vacation_periods = SUMMER});
+    const auto r = monthly::compute(c, kelvo::year_month(2026, 8), AMOUNTS, {.vacation_periods = SUMMER});
     EXPECT_TRUE(r.vacation_month);
     EXPECT_EQ(r.counted_paid_days, 2);
     EXPECT_EQ(r.work_paid_days, 19);
@@ -272,7 +271,7 @@ TEST(MonthlyCompute, VacationMonthWithChangeOfStatus) {
                       });
 
     // A numerator fixed by hand applies to every prorated line but these two.
-    const auto fixed = monthly::compute(c, 2026, 8, AMOUNTS,
+    const auto fixed = monthly::compute(c, kelvo::year_month(2026, 8), AMOUNTS,
                                         {.counted_paid_days_override = 5, .vacation_periods = SUMMER});
     EXPECT_TRUE(fixed.counted_paid_days_overridden);
     EXPECT_EQ(fixed.counted_paid_days, 5);
@@ -287,7 +286,7 @@ TEST(MonthlyCompute, VacationMonthWithChangeOfStatus) {
 TEST(MonthlyCompute, CleaningDayOffThePatternCountsInBothNumerators) {
     // Monday-Wednesday-Friday worker (24 weekly hours, ratio 3/5) cleaning on Tuesday 08-25 and Wednesday 08-26.
     const WorkPattern mon_wed_fri({"월", "수", "금"}, "일");
-    const auto r = monthly::compute(contract(ymd(2026, 8, 10), ymd(2026, 12, 31), 8.0, mon_wed_fri), 2026, 8,
+    const auto r = monthly::compute(contract(ymd(2026, 8, 10), ymd(2026, 12, 31), 8.0, mon_wed_fri), kelvo::year_month(2026, 8),
                                     {{"기본급", 2'144'500}, {"근속수당", 41'000}, {"가족수당", 40'000}},
                                     {.vacation_periods = SUMMER, .cleaning_days = {ymd(2026, 8, 25), ymd(2026, 8, 26)}});
     EXPECT_EQ(r.part_time_ratio, q("3/5"));
@@ -302,19 +301,19 @@ TEST(MonthlyCompute, CleaningDayOffThePatternCountsInBothNumerators) {
 TEST(MonthlyCompute, StatusChangeWarningNeedsLongevityOrFamilyAllowance) {
     // Hired on 08-18: the substitute holiday 08-17 lies outside the window, so no substitute warning.
     const Contract c = contract(ymd(2026, 8, 18), ymd(2026, 12, 31));
-    const auto r = monthly::compute(c, 2026, 8, AMOUNTS, {.vacation_periods = SUMMER});
+    const auto r = monthly::compute(c, kelvo::year_month(2026, 8), AMOUNTS, {.vacation_periods = SUMMER});
     EXPECT_EQ(r.work_paid_days, 12);
     EXPECT_EQ(r.warnings, std::vector<std::string>{STATUS_CHANGE_PREFIX + "12일로 일할계산했습니다"});
 
-    const auto base_only = monthly::compute(c, 2026, 8, {{"기본급", 2'144'500}}, {.vacation_periods = SUMMER});
+    const auto base_only = monthly::compute(c, kelvo::year_month(2026, 8), {{"기본급", 2'144'500}}, {.vacation_periods = SUMMER});
     EXPECT_TRUE(base_only.warnings.empty());
-    const auto family_only = monthly::compute(c, 2026, 8, {{"가족수당", 40'000}}, {.vacation_periods = SUMMER});
+    const auto family_only = monthly::compute(c, kelvo::year_month(2026, 8), {{"가족수당", 40'000}}, {.vacation_periods = SUMMER});
     EXPECT_EQ(family_only.warnings, std::vector<std::string>{STATUS_CHANGE_PREFIX + "12일로 일할계산했습니다"});
 }
 
 TEST(MonthlyCompute, ContractFromTheFirstToTheLastDayIsNoChangeOfStatus) {
     // Exactly one month, 08-01..08-31: monthly salary, and neither end cuts the month.
-    const auto r = monthly::compute(contract(ymd(2026, 8, 1), ymd(2026, 8, 31)), 2026, 8, AMOUNTS,
+    const auto r = monthly::compute(contract(ymd(2026, 8, 1), ymd(2026, 8, 31)), kelvo::year_month(2026, 8), AMOUNTS,
                                     {.vacation_periods = SUMMER});
     EXPECT_TRUE(r.vacation_month);
     EXPECT_EQ(r.warnings, std::vector<std::string>{"방학기간 대체공휴일 무급: 광복절 대체공휴일"});
@@ -325,7 +324,7 @@ TEST(MonthlyCompute, ContractFromTheFirstToTheLastDayIsNoChangeOfStatus) {
 
 TEST(MonthlyCompute, VacationOutsideTheWindowIsNoVacationMonth) {
     // The contract ends on 07-17, before the vacation starts on 07-20.
-    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 7, 17)), 2026, 7, AMOUNTS,
+    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 7, 17)), kelvo::year_month(2026, 7), AMOUNTS,
                                     {.vacation_periods = SUMMER});
     EXPECT_FALSE(r.vacation_month);
     EXPECT_TRUE(r.warnings.empty());
@@ -342,7 +341,7 @@ TEST(MonthlyCompute, VacationOutsideTheWindowIsNoVacationMonth) {
 
 TEST(MonthlyCompute, ShortTimeWorkerAtSixHours) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31), 6.0);
-    const auto r = monthly::compute(c, 2026, 4, AMOUNTS);
+    const auto r = monthly::compute(c, kelvo::year_month(2026, 4), AMOUNTS);
     EXPECT_EQ(r.part_time_ratio, q("3/4"));
     EXPECT_EQ(r.counted_paid_days, 26);
     EXPECT_EQ(r.month_paid_days, 26);
@@ -356,7 +355,7 @@ TEST(MonthlyCompute, ShortTimeWorkerAtSixHours) {
     EXPECT_EQ(line(r, "가족수당").amount, 40'000);
 
     // Every line: job allowances and the regular bonus are proportional, the holiday bonus is not.
-    const auto all = monthly::compute(c, 2026, 4,
+    const auto all = monthly::compute(c, kelvo::year_month(2026, 4),
                                       {{"기본급", 2'144'500},
                                        {"특수업무수당", 20'000},
                                        {"위험수당", 70'000},
@@ -377,7 +376,7 @@ TEST(MonthlyDayJudgement, ReasonsOfEachKindOfDay) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31));
     const std::vector<std::pair<Date, Date>> vacations{{ymd(2026, 5, 18), ymd(2026, 5, 26)},
                                                        {ymd(2026, 7, 13), ymd(2026, 8, 28)}};
-    const auto may = monthly::compute(c, 2026, 5, AMOUNTS, {.vacation_periods = vacations});
+    const auto may = monthly::compute(c, kelvo::year_month(2026, 5), AMOUNTS, {.vacation_periods = vacations});
     expect_reasons(may, {
                             {ymd(2026, 5, 1), true, "유급공휴일(근로자의 날)"},
                             {ymd(2026, 5, 2), false, "비소정근로일"},
@@ -391,7 +390,7 @@ TEST(MonthlyDayJudgement, ReasonsOfEachKindOfDay) {
     EXPECT_EQ(may.counted_paid_days, 19);
     EXPECT_EQ(may.warnings, std::vector<std::string>{"방학기간 대체공휴일 무급: 부처님오신날 대체공휴일"});
 
-    const auto june = monthly::compute(c, 2026, 6, AMOUNTS, {.vacation_periods = vacations});
+    const auto june = monthly::compute(c, kelvo::year_month(2026, 6), AMOUNTS, {.vacation_periods = vacations});
     expect_reasons(june, {
                              {ymd(2026, 6, 3), true, "유급공휴일(제9회 전국동시지방선거일)"},
                              {ymd(2026, 6, 6), false, "비소정근로일·공휴일(현충일)"},
@@ -400,7 +399,7 @@ TEST(MonthlyDayJudgement, ReasonsOfEachKindOfDay) {
     EXPECT_FALSE(june.vacation_month);
     EXPECT_EQ(june.counted_paid_days, 26);
 
-    const auto july = monthly::compute(c, 2026, 7, AMOUNTS, {.vacation_periods = vacations});
+    const auto july = monthly::compute(c, kelvo::year_month(2026, 7), AMOUNTS, {.vacation_periods = vacations});
     expect_reasons(july, {
                              {ymd(2026, 7, 17), false, "방학 중 무급공휴일(제헌절)"},
                              {ymd(2026, 7, 19), false, "방학으로 소정근로일 미충족(주휴 미발생)"},
@@ -409,7 +408,7 @@ TEST(MonthlyDayJudgement, ReasonsOfEachKindOfDay) {
     EXPECT_TRUE(july.warnings.empty());
 
     // A public holiday on the weekly-holiday weekday outside a vacation.
-    const auto march = monthly::compute(contract(ymd(2026, 2, 2), ymd(2026, 12, 31)), 2026, 3, AMOUNTS);
+    const auto march = monthly::compute(contract(ymd(2026, 2, 2), ymd(2026, 12, 31)), kelvo::year_month(2026, 3), AMOUNTS);
     expect_reasons(march, {
                               {ymd(2026, 3, 1), true, "주휴일·3·1절"},
                               {ymd(2026, 3, 2), true, "유급공휴일(3·1절 대체공휴일)"},
@@ -422,7 +421,7 @@ TEST(MonthlyDayJudgement, VacationPaidHolidayOnTheWeeklyHolidayWeekdayIsJudgedAs
     // Weekly holiday on Saturday: 광복절 (Saturday 08-15) inside a long vacation is a weekly holiday
     // that the vacation costs, not a vacation-paid public holiday.
     const WorkPattern sat_holiday({"월", "화", "수", "목", "금"}, "토");
-    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31), 8.0, sat_holiday), 2026, 8, AMOUNTS,
+    const auto r = monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31), 8.0, sat_holiday), kelvo::year_month(2026, 8), AMOUNTS,
                                     {.vacation_periods = SUMMER});
     expect_reasons(r, {
                           {ymd(2026, 8, 15), false, "방학으로 소정근로일 미충족(주휴 미발생)"},
@@ -439,7 +438,7 @@ TEST(MonthlyCompute, MonthWithoutWindow) {
     const std::map<std::string, Won> bonuses{
         {"기본급", 2'144'500}, {"정기상여금", 500'000}, {"명절휴가비", 1'072'250}};
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31));
-    const auto r = monthly::compute(c, 2027, 1, bonuses);
+    const auto r = monthly::compute(c, kelvo::year_month(2027, 1), bonuses);
     EXPECT_EQ(r.window, std::nullopt);
     EXPECT_EQ(r.warnings, std::vector<std::string>{"2027-01에는 월급제로 산정할 구간이 없습니다"});
     EXPECT_EQ(r.counted_paid_days, 0);
@@ -456,7 +455,7 @@ TEST(MonthlyCompute, MonthWithoutWindow) {
     }
 
     // A numerator fixed by hand still prorates; lines paid in full stay 0 without a window.
-    const auto fixed = monthly::compute(c, 2026, 2, bonuses, {.counted_paid_days_override = 12});
+    const auto fixed = monthly::compute(c, kelvo::year_month(2026, 2), bonuses, {.counted_paid_days_override = 12});
     EXPECT_EQ(fixed.warnings, std::vector<std::string>{"2026-02에는 월급제로 산정할 구간이 없습니다"});
     EXPECT_EQ(fixed.counted_paid_days, 12);
     EXPECT_EQ(fixed.month_paid_days, 24);
@@ -469,10 +468,10 @@ TEST(MonthlyCompute, SwitchingContract) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 4, 30), 8.0, MON_TO_FRI, ymd(2026, 3, 21));
     const std::string notice(SWITCH_NOTICE);
 
-    const auto feb = monthly::compute(c, 2026, 2, AMOUNTS);
+    const auto feb = monthly::compute(c, kelvo::year_month(2026, 2), AMOUNTS);
     EXPECT_EQ(feb.warnings, (std::vector<std::string>{"2026-02에는 월급제로 산정할 구간이 없습니다", notice}));
 
-    const auto march = monthly::compute(c, 2026, 3, AMOUNTS);
+    const auto march = monthly::compute(c, kelvo::year_month(2026, 3), AMOUNTS);
     EXPECT_EQ(march.warnings, std::vector<std::string>{notice});
     EXPECT_EQ(march.counted_paid_days, 9);
     EXPECT_EQ(march.month_paid_days, 27);
@@ -483,7 +482,7 @@ TEST(MonthlyCompute, SwitchingContract) {
     EXPECT_EQ(before.reason, "월급제 산정구간 외");
     EXPECT_EQ(judgement(march, ymd(2026, 3, 22)).reason, "주휴일");
 
-    const auto april = monthly::compute(c, 2026, 4, AMOUNTS);
+    const auto april = monthly::compute(c, kelvo::year_month(2026, 4), AMOUNTS);
     EXPECT_EQ(april.warnings, std::vector<std::string>{notice});
     EXPECT_EQ(april.total(), 2'144'500 + 160'000 + 41'000 + 40'000);
 }
@@ -492,7 +491,7 @@ TEST(MonthlyCompute, DenominatorOverride) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31));
     const std::map<std::string, Won> amounts{{"기본급", 2'144'500}, {"정기상여금", 500'000}, {"가족수당", 40'000}};
 
-    const auto zero = monthly::compute(c, 2026, 8, amounts, {.month_paid_days_override = 0});
+    const auto zero = monthly::compute(c, kelvo::year_month(2026, 8), amounts, {.month_paid_days_override = 0});
     EXPECT_EQ(zero.month_paid_days, 0);
     EXPECT_EQ(zero.counted_paid_days, 26);
     EXPECT_EQ(zero.warnings,
@@ -500,7 +499,7 @@ TEST(MonthlyCompute, DenominatorOverride) {
     EXPECT_EQ(amounts_of(zero), (std::vector<Won>{0, 0, 0, 0, 0, 500'000, 0, 0}));
     for (const auto& item : zero.items) EXPECT_EQ(item.paid_days, std::nullopt) << item.name;
 
-    const auto thirty = monthly::compute(c, 2026, 4, AMOUNTS, {.month_paid_days_override = 30});
+    const auto thirty = monthly::compute(c, kelvo::year_month(2026, 4), AMOUNTS, {.month_paid_days_override = 30});
     EXPECT_EQ(thirty.month_paid_days, 30);
     EXPECT_TRUE(thirty.warnings.empty());
     EXPECT_EQ(amounts_of(thirty), (std::vector<Won>{1'858'560, 0, 0, 138'660, 35'530, 0, 0, 34'660}));
@@ -508,7 +507,7 @@ TEST(MonthlyCompute, DenominatorOverride) {
 
 TEST(MonthlyCompute, NumeratorAboveDenominatorIsUsedAndFlagged) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31));
-    const auto extra = monthly::compute(c, 2026, 4, AMOUNTS, {.extra_paid_holidays = 1});
+    const auto extra = monthly::compute(c, kelvo::year_month(2026, 4), AMOUNTS, {.extra_paid_holidays = 1});
     EXPECT_EQ(extra.extra_paid_holidays, 1);
     EXPECT_EQ(extra.counted_paid_days, 27);
     EXPECT_EQ(extra.calendar_paid_days, 26);
@@ -519,14 +518,14 @@ TEST(MonthlyCompute, NumeratorAboveDenominatorIsUsedAndFlagged) {
                   "날을 다시 더하지 않았는지 확인하세요 (그 달 전액보다 많은 금액이 나옵니다)"});
     EXPECT_EQ(amounts_of(extra), (std::vector<Won>{2'226'980, 0, 0, 166'150, 42'570, 0, 0, 41'530}));
 
-    const auto hand = monthly::compute(c, 2026, 4, AMOUNTS, {.counted_paid_days_override = 30});
+    const auto hand = monthly::compute(c, kelvo::year_month(2026, 4), AMOUNTS, {.counted_paid_days_override = 30});
     EXPECT_TRUE(hand.counted_paid_days_overridden);
     EXPECT_EQ(hand.warnings,
               std::vector<std::string>{
                   "산정 유급일수(30일)가 해당 월 유급일수(26일)보다 많습니다 — 추가 유급휴일·수기 확정값이 이미 분자에 든 "
                   "날을 다시 더하지 않았는지 확인하세요 (그 달 전액보다 많은 금액이 나옵니다)"});
 
-    const auto half = monthly::compute(c, 2026, 4, AMOUNTS, {.counted_paid_days_override = 13});
+    const auto half = monthly::compute(c, kelvo::year_month(2026, 4), AMOUNTS, {.counted_paid_days_override = 13});
     EXPECT_EQ(half.counted_paid_days, 13);
     EXPECT_EQ(half.calendar_paid_days, 26);
     EXPECT_TRUE(half.warnings.empty());
@@ -540,13 +539,13 @@ TEST(MonthlyCompute, NumeratorAboveDenominatorIsUsedAndFlagged) {
 TEST(MonthlyCompute, UnknownAmountNamesAreRefused) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31));
     try {
-        monthly::compute(c, 2026, 4, {{"기본급", 1}, {"상여", 2}, {"가급", 3}, {"Zeta", 4}});
+        monthly::compute(c, kelvo::year_month(2026, 4), {{"기본급", 1}, {"상여", 2}, {"가급", 3}, {"Zeta", 4}});
         ADD_FAILURE() << "unknown names were accepted";
     } catch (const kelvo::ValidationError& e) {
         EXPECT_STREQ(e.what(), "알 수 없는 항목: Zeta, 가급, 상여");
     }
     try {
-        monthly::compute(c, 2026, 4, {{"기본급 ", 1}});
+        monthly::compute(c, kelvo::year_month(2026, 4), {{"기본급 ", 1}});
         ADD_FAILURE() << "a name with a trailing blank was accepted";
     } catch (const kelvo::ValidationError& e) {
         EXPECT_STREQ(e.what(), "알 수 없는 항목: 기본급 ");
@@ -555,7 +554,7 @@ TEST(MonthlyCompute, UnknownAmountNamesAreRefused) {
 
 TEST(MonthlyCompute, ReversedVacationIsRefusedByTheRule) {
     try {
-        monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31)), 2026, 8, AMOUNTS,
+        monthly::compute(contract(ymd(2026, 3, 2), ymd(2026, 12, 31)), kelvo::year_month(2026, 8), AMOUNTS,
                          {.vacation_periods = {{ymd(2026, 8, 28), ymd(2026, 7, 20)}}});
         ADD_FAILURE() << "a reversed vacation was accepted";
     } catch (const kelvo::ValidationError& e) {

@@ -134,13 +134,13 @@ TEST(MonthPeriodEnd, CountsTheFirstDayAndEndsOnTheLastMonthsLastDayWhenTheDayIsM
 }
 
 TEST(LastDayOfMonth, KnowsMonthLengthsAndLeapYears) {
-    EXPECT_EQ(iso(last_day_of_month(2026, 1)), "2026-01-31");
-    EXPECT_EQ(iso(last_day_of_month(2026, 2)), "2026-02-28");
-    EXPECT_EQ(iso(last_day_of_month(2028, 2)), "2028-02-29");
-    EXPECT_EQ(iso(last_day_of_month(2000, 2)), "2000-02-29");
-    EXPECT_EQ(iso(last_day_of_month(2100, 2)), "2100-02-28");
-    EXPECT_EQ(iso(last_day_of_month(2026, 4)), "2026-04-30");
-    EXPECT_EQ(iso(last_day_of_month(2026, 12)), "2026-12-31");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2026, 1))), "2026-01-31");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2026, 2))), "2026-02-28");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2028, 2))), "2028-02-29");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2000, 2))), "2000-02-29");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2100, 2))), "2100-02-28");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2026, 4))), "2026-04-30");
+    EXPECT_EQ(iso(last_day_of_month(kelvo::year_month(2026, 12))), "2026-12-31");
 }
 
 // Every day of four centuries against the standard calendar: weekday stepping,
@@ -197,7 +197,7 @@ TEST(CalendarRoundTrip, EveryDayFrom1900To2300) {
             }
         }
         if (d.day() == 1d) {
-            const Date month_last = last_day_of_month(kelvo::year_of(d), kelvo::month_of(d));
+            const Date month_last = last_day_of_month(kelvo::year_month(kelvo::year_of(d), kelvo::month_of(d)));
             const Date expected_last{d.year() / d.month() / std::chrono::last};
             if (month_last != expected_last) {
                 ADD_FAILURE() << "last day of " << iso(d) << " = " << iso(month_last);
@@ -289,7 +289,7 @@ TEST(WorkPattern, ComparesByValue) {
 TEST(WorkPattern, SixWorkdaysWithTheSeventhAsWeeklyHolidayIsValid) {
     const WorkPattern p({"월", "화", "수", "목", "금", "토"}, "일");
     EXPECT_EQ(p.weekly_workdays(), 6);
-    EXPECT_EQ(p.month_paid_days(2026, 3), 31);
+    EXPECT_EQ(p.month_paid_days(kelvo::year_month(2026, 3)), 31);
 }
 
 TEST(WorkPattern, RefusesInvalidPatternsWithTheFirstFailedCheck) {
@@ -327,11 +327,11 @@ TEST(WorkPattern, RefusesInvalidPatternsWithTheFirstFailedCheck) {
 
 TEST(PaidDays, MonthlyDenominatorsOf2026) {
     const WorkPattern p = mon_to_fri();
-    EXPECT_EQ(p.month_paid_days(2026, 1), 26);
-    EXPECT_EQ(p.month_paid_days(2026, 2), 24);
-    EXPECT_EQ(p.month_paid_days(2026, 3), 27);
-    EXPECT_EQ(p.month_paid_days(2026, 4), 26);
-    EXPECT_EQ(WorkPattern({"월", "수", "금"}, "일").month_paid_days(2026, 3), 18);
+    EXPECT_EQ(p.month_paid_days(kelvo::year_month(2026, 1)), 26);
+    EXPECT_EQ(p.month_paid_days(kelvo::year_month(2026, 2)), 24);
+    EXPECT_EQ(p.month_paid_days(kelvo::year_month(2026, 3)), 27);
+    EXPECT_EQ(p.month_paid_days(kelvo::year_month(2026, 4)), 26);
+    EXPECT_EQ(WorkPattern({"월", "수", "금"}, "일").month_paid_days(kelvo::year_month(2026, 3)), 18);
 }
 
 TEST(PaidDays, CountsInclusiveRanges) {
@@ -355,9 +355,9 @@ TEST(PaidDays, EveryWeekWindowAndMonthAgreesWithTheDayByDayCount) {
         for (int y = 2020; y <= 2030; ++y) {
             for (unsigned m = 1; m <= 12; ++m) {
                 std::int64_t by_day = 0;
-                for (Date d : days_between(ymd(y, m, 1), last_day_of_month(y, m)))
+                for (Date d : days_between(ymd(y, m, 1), last_day_of_month(kelvo::year_month(y, m))))
                     by_day += p.is_paid_day(d) ? 1 : 0;
-                ASSERT_EQ(p.month_paid_days(y, m), by_day) << y << "-" << m;
+                ASSERT_EQ(p.month_paid_days(kelvo::year_month(y, m)), by_day) << y << "-" << m;
             }
         }
     }
