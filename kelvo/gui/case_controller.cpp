@@ -37,10 +37,23 @@ Outcome failure(const std::string& title, const std::string& text) {
     return o;
 }
 
+// The case read once, then calculated when it has no input problems.
+CaseController::Computed compute(CaseData raw) {
+    cases::Interpretation read = cases::interpret(raw);
+    CaseController::Computed out{std::move(raw), std::move(read.typed), {}};
+    if (out.typed) out.result = calc::run(*out.typed);
+    else out.result.problems = std::move(read.problems);
+    return out;
+}
+
+std::string report_of(const CaseController::Computed& c) {
+    return c.typed ? cases::report::render_result(*c.typed, c.result) : cases::report::render_problems(c.result.problems);
+}
+
 // The report of a case with problems, shown instead of a document, with a warning box.
-Outcome refused(const CaseData& c, const calc::CaseResult& result, const std::string& text) {
+Outcome refused(const CaseController::Computed& c, const std::string& text) {
     Outcome o;
-    o.report = cases::report::render_result(c, result);
+    o.report = report_of(c);
     o.show_report = true;
     o.messages.push_back({Severity::warning, "확인 필요", text});
     return o;
@@ -198,14 +211,15 @@ Outcome CaseController::save(const Json& raw, const std::filesystem::path& targe
 Outcome CaseController::calculate(const Json& raw) {
     auto [collected, explained] = collect(raw, INPUT_ERROR);
     if (!collected) return explained;
-    case_ = std::move(*collected);
-    calc::CaseResult result;
+    case_ = *collected;
+    Computed computed;
     try {
-        result = calc::run(case_);
+        computed = compute(std::move(*collected));
     } catch (const std::exception& e) {
         return failure("산정 실패", e.what());
     }
-    Outcome o{.done = true, .report = cases::report::render_result(case_, result), .show_report = true};
+    const calc::CaseResult& result = computed.result;
+    Outcome o{.done = true, .report = report_of(computed), .show_report = true};
     if (!result.ok())
         o.status = Status{"확인 필요 " + std::to_string(result.problems.size()) + "건 — 산정 결과 탭을 보세요.",
                           Severity::warning};
@@ -237,7 +251,7 @@ Outcome CaseController::week_numbers(const Json& raw) {
     if (!collected) return explained;
     calc::CaseResult result;
     try {
-        result = calc::run(*collected);
+        result = compute(std::move(*collected)).result;
     } catch (const std::exception& e) {
         return failure(title, e.what());
     }
@@ -267,13 +281,12 @@ Outcome CaseController::calendar_row(const std::string& kind, const std::string&
     return {.done = true, .calendar_row = std::array<std::string, 3>{kind, iso(*s), iso(*e)}};
 }
 
-std::pair<std::optional<std::pair<CaseData, calc::CaseResult>>, Outcome> CaseController::collect_and_run(
+std::pair<std::optional<CaseController::Computed>, Outcome> CaseController::collect_and_run(
     const Json& raw, const std::string& failure_title) const {
     auto [collected, explained] = collect(raw, INPUT_ERROR);
     if (!collected) return {std::nullopt, std::move(explained)};
     try {
-        auto result = calc::run(*collected);
-        return {std::make_pair(std::move(*collected), std::move(result)), Outcome{.done = true}};
+        return {compute(std::move(*collected)), Outcome{.done = true}};
     } catch (const std::exception& e) {
         return {std::nullopt, failure(failure_title, e.what())};
     }
@@ -283,10 +296,10 @@ Outcome CaseController::begin_workbook(const Json& raw) {
     pending_.reset();
     auto [collected, explained] = collect_and_run(raw, "내보내기 실패");
     if (!collected) return explained;
-    const auto& [c, result] = *collected;
-    if (!result.ok()) {
+    const CaseData& c = collected->raw;
+    if (!collected->result.ok()) {
         case_ = c;
-        return refused(c, result, "입력에 확인할 점이 있어 내보내지 않았습니다.\n산정 결과 탭을 보세요.");
+        return refused(*collected, "입력에 확인할 점이 있어 내보내지 않았습니다.\n산정 결과 탭을 보세요.");
     }
     Outcome o{.done = true, .proposal = (c.name.empty() ? std::string(DEFAULT_NAME) : c.name) + "_인건비산정.xlsx"};
     pending_ = std::move(collected);
@@ -295,16 +308,16 @@ Outcome CaseController::begin_workbook(const Json& raw) {
 
 Outcome CaseController::write_workbook(const std::filesystem::path& target) {
     if (!pending_) return {};
-    const auto [c, result] = std::move(*pending_);
+    const Computed computed = std::move(*pending_);
     pending_.reset();
     std::filesystem::path written;
     try {
         exports::refuse_case_file(path_, {target});
-        written = exports::workbook::write(c, result, target);
+        written = exports::workbook::write(*computed.typed, computed.result, target);
     } catch (const std::exception& e) {
         return failure("내보내기 실패", e.what());
     }
-    case_ = c;
+    case_ = computed.raw;
     return {.done = true, .status = Status{"내보냈습니다: " + file_name(written), Severity::ok},
             .messages = {{Severity::ok, "완료", "저장했습니다.\n\n" + path_text(written)}}};
 }
@@ -313,14 +326,14 @@ Outcome CaseController::begin_hr_pack(const Json& raw) {
     pending_.reset();
     auto [collected, explained] = collect_and_run(raw, "HWPX 내보내기 실패");
     if (!collected) return explained;
-    if (!collected->second.ok()) return refused(collected->first, collected->second, "입력 내용을 먼저 확인하세요.");
+    if (!collected->result.ok()) return refused(*collected, "입력 내용을 먼저 확인하세요.");
     pending_ = std::move(collected);
     return {.done = true};
 }
 
 Outcome CaseController::check_hr_pack_folder(const std::filesystem::path& folder) {
     if (!pending_) return {};
-    const CaseData& c = pending_->first;
+    const CaseData& c = pending_->raw;
     std::string existing;
     try {
         exports::refuse_case_file(path_, exports::hr_pack::pack_paths(c, folder));
@@ -344,15 +357,15 @@ Outcome CaseController::check_hr_pack_folder(const std::filesystem::path& folder
 
 Outcome CaseController::write_hr_pack(const std::filesystem::path& folder) {
     if (!pending_) return {};
-    const CaseData c = std::move(pending_->first);
+    const Computed computed = std::move(*pending_);
     pending_.reset();
     std::vector<std::filesystem::path> written;
     try {
-        written = exports::hr_pack::write_pack(c, folder);
+        written = exports::hr_pack::write_pack(*computed.typed, folder);
     } catch (const std::exception& e) {
         return failure("HWPX 내보내기 실패", e.what());
     }
-    case_ = c;
+    case_ = computed.raw;
     std::string names;
     for (const auto& p : written) names += "\n" + file_name(p);
     return {.done = true, .status = Status{"인사서류 " + std::to_string(written.size()) + "개를 내보냈습니다", Severity::ok},

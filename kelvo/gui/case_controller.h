@@ -14,6 +14,7 @@
 
 #include "kelvo/case/calc.h"
 #include "kelvo/case/model.h"
+#include "kelvo/case/typed_case.h"
 
 namespace kelvo::gui {
 
@@ -103,16 +104,22 @@ public:
     Outcome check_hr_pack_folder(const std::filesystem::path& folder);
     Outcome write_hr_pack(const std::filesystem::path& folder);
 
+    // A case read once and calculated: without `typed`, the result holds its input problems.
+    struct Computed {
+        cases::model::CaseData raw;
+        std::optional<cases::Case> typed;
+        calc::CaseResult result;
+    };
+
 private:
     // Collects under "입력 오류" and calculates; a calculation failure under `failure_title`.
-    std::pair<std::optional<std::pair<cases::model::CaseData, calc::CaseResult>>, Outcome> collect_and_run(
-        const Json& raw, const std::string& failure_title) const;
+    std::pair<std::optional<Computed>, Outcome> collect_and_run(const Json& raw, const std::string& failure_title) const;
 
     cases::model::CaseData case_;
     std::optional<std::filesystem::path> path_;
     Json saved_pages_;
     // The case and result between the two steps of an export.
-    std::optional<std::pair<cases::model::CaseData, calc::CaseResult>> pending_;
+    std::optional<Computed> pending_;
 };
 
 }  // namespace kelvo::gui
