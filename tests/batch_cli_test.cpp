@@ -154,7 +154,8 @@ TEST_F(BatchCliTest, ProgressLineOnlyOnATerminal) {
 }
 
 TEST(ProgressLine, ThrottledAndClearedAndSilentWhenNotShown) {
-    std::FILE* f = std::tmpfile();
+    const fs::path path = fs::temp_directory_path() / ("kelvo_progress_" + std::to_string(::getpid()));
+    std::FILE* f = std::fopen(path.string().c_str(), "w+b");
     ASSERT_NE(f, nullptr);
     {
         kelvo::ProgressLine hidden(f, 3, false);
@@ -169,6 +170,7 @@ TEST(ProgressLine, ThrottledAndClearedAndSilentWhenNotShown) {
     std::string written(256, '\0');
     written.resize(std::fread(written.data(), 1, written.size(), f));
     std::fclose(f);
+    fs::remove(path);
     EXPECT_EQ(written, "\r처리 중 1/12" + std::string("\r") + std::string(12, ' ') + "\r");
 }
 
