@@ -171,31 +171,33 @@ std::optional<int> standard_unreadable() {
     return EXIT_UNREADABLE;
 }
 
-// `batch-report`: every case file named, or found in the folders named, computed on every
-// processor; one summary row each, in the files' order, on standard output or into --out.
-int batch_command(const std::vector<std::string>& args) {
-    namespace br = kelvo::cases::batch_report;
+struct BatchArgs {
     std::vector<std::filesystem::path> inputs;
-    std::optional<std::filesystem::path> target;
-    unsigned threads = br::default_threads();
+    std::optional<std::filesystem::path> target;  // --out
+    std::string suffix;                           // of the target, in lower case
+    unsigned threads = kelvo::cases::batch_report::default_threads();
+};
+
+// The arguments of `batch-report`, or the exit status of a usage error (already told).
+std::optional<int> batch_args(const std::vector<std::string>& args, BatchArgs& b) {
     bool options_done = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (options_done || a == "-" || !a.starts_with("-")) {
-            inputs.push_back(kelvo::utf8_path(a));
+            b.inputs.push_back(kelvo::utf8_path(a));
         } else if (a == "--") {
             options_done = true;
-        } else if ((a == "--out" && !target) || a == "-j") {
+        } else if ((a == "--out" && !b.target) || a == "-j") {
             if (i + 1 == args.size()) return usage();
             const std::string& value = args[++i];
             if (a == "--out") {
-                target = kelvo::utf8_path(value);
+                b.target = kelvo::utf8_path(value);
                 continue;
             }
             const bool digits = !value.empty() && value.size() <= 3 &&
                                 std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-            threads = digits ? static_cast<unsigned>(std::stoi(value)) : 0;
-            if (threads < 1 || threads > 256) {
+            b.threads = digits ? static_cast<unsigned>(std::stoi(value)) : 0;
+            if (b.threads < 1 || b.threads > 256) {
                 err("-j " + value + ": 동시에 산정할 개수는 1부터 256까지의 정수여야 합니다\n");
                 return EXIT_USAGE;
             }
@@ -203,46 +205,59 @@ int batch_command(const std::vector<std::string>& args) {
             return usage();
         }
     }
-    if (inputs.empty()) return usage();
-    std::string suffix = target ? kelvo::path_text(target->extension()) : "";
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    if (target && suffix != ".xlsx" && suffix != ".csv") {
-        err(kelvo::path_text(*target) + ": 요약 파일은 .xlsx 또는 .csv 파일이어야 합니다\n");
+    if (b.inputs.empty()) return usage();
+    if (!b.target) return std::nullopt;
+    b.suffix = kelvo::path_text(b.target->extension());
+    std::transform(b.suffix.begin(), b.suffix.end(), b.suffix.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    if (b.suffix != ".xlsx" && b.suffix != ".csv") {
+        err(kelvo::path_text(*b.target) + ": 요약 파일은 .xlsx 또는 .csv 파일이어야 합니다\n");
         return EXIT_USAGE;
     }
+    return std::nullopt;
+}
+
+// `batch-report`: every case file named, or found in the folders named, computed on every
+// processor; one summary row each, in the files' order, on standard output or into --out.
+int batch_command(const std::vector<std::string>& args) {
+    namespace br = kelvo::cases::batch_report;
+    BatchArgs b;
+    if (auto status = batch_args(args, b)) return *status;
     if (auto status = standard_unreadable()) return *status;
 
-    const std::vector<br::Entry> entries = br::case_files(inputs);
+    const std::vector<br::Entry> entries = br::case_files(b.inputs);
     if (entries.empty()) {
         std::vector<std::string> named;
-        for (const auto& p : inputs) named.push_back(kelvo::path_text(p));
+        for (const auto& p : b.inputs) named.push_back(kelvo::path_text(p));
         err(kelvo::text::join(named, ", ") + ": 저장파일(.json)을 찾지 못했습니다\n");
         return EXIT_UNREADABLE;
     }
     // With rows on the same terminal a progress line would only break them up.
     kelvo::ProgressLine progress(stderr, entries.size(),
-                                 kelvo::is_terminal(stderr) && (target || !kelvo::is_terminal(stdout)));
+                                 kelvo::is_terminal(stderr) && (b.target || !kelvo::is_terminal(stdout)));
     bool all_clean = true;
     std::size_t done = 0;
     const auto produce = [&](const std::function<void(const br::Row&)>& add) {
-        br::run(entries, threads, [&](const br::Row& row) {
+        br::run(entries, b.threads, [&](const br::Row& row) {
             add(row);
             all_clean = all_clean && row.clean();
             progress.update(++done);
         });
     };
     try {
-        if (target) {
-            for (const auto& input : inputs)
-                if (!std::filesystem::is_directory(input)) kelvo::exports::refuse_case_file(input, {*target});
-        }
-        if (!target) {
+        if (!b.target) {
             out(br::tsv_line(std::vector<std::string>(std::begin(br::HEADERS), std::end(br::HEADERS))));
             produce([](const br::Row& row) { out(br::tsv_line(br::text_cells(row))); });
-        } else if (suffix == ".csv") {
-            kelvo::cases::summary_csv::write(*target, produce);
         } else {
-            kelvo::exports::summary_xlsx::write(*target, produce);
+            // A file named on its own is never overwritten by the summary.
+            for (const auto& input : b.inputs) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(input, ec)) kelvo::exports::refuse_case_file(input, {*b.target});
+            }
+            if (b.suffix == ".csv")
+                kelvo::cases::summary_csv::write(*b.target, produce);
+            else
+                kelvo::exports::summary_xlsx::write(*b.target, produce);
         }
     } catch (const std::exception& e) {
         progress.finish();
@@ -250,7 +265,7 @@ int batch_command(const std::vector<std::string>& args) {
         return EXIT_UNREADABLE;
     }
     progress.finish();
-    if (target) out(kelvo::path_text(*target) + "\n");
+    if (b.target) out(kelvo::path_text(*b.target) + "\n");
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         err("표준 출력에 쓸 수 없습니다\n");
         return EXIT_UNREADABLE;
