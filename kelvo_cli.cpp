@@ -1,7 +1,9 @@
 // kelvo: the headless command-line tool. Same calculation as the window, UTF-8 in and out.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 
 #include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
+#include "kelvo/case/batch_report.h"
+#include "kelvo/case/summary_csv.h"
 #include "kelvo/case/report.h"
 #include "kelvo/case/standards_file.h"
 #include "kelvo/case/calc.h"
@@ -18,9 +22,12 @@
 #include "kelvo/export/errors.h"
 #include "kelvo/export/contract.h"
 #include "kelvo/export/hr_pack.h"
+#include "kelvo/export/summary_xlsx.h"
 #include "kelvo/export/workbook.h"
 #include "kelvo/export/worklog.h"
 #include "kelvo/paths.h"
+#include "kelvo/progress_line.h"
+#include "kelvo/text.h"
 #include "kelvo/version.h"
 #include "kelvo/case/result_json.h"
 
@@ -51,13 +58,22 @@ constexpr std::string_view USAGE =
     "  export-worklog CASE.json OUT.xlsx\n"
     "                                월별 근무상황부를 쓰고 그 경로를 출력합니다\n"
     "  export-hr CASE.json 폴더      인사서류 6종을 폴더에 쓰고 그 경로를 순서대로 출력합니다\n"
+    "  batch-report 파일·폴더... [--out 요약.xlsx|요약.csv] [-j 개수]\n"
+    "                                저장파일 여러 개를 한꺼번에 산정해 파일마다 한 줄로 요약합니다.\n"
+    "                                폴더는 하위 폴더까지 .json 파일을 찾아 경로 순으로 넣습니다.\n"
+    "                                열: 파일, 성명, 직종, 계약기간, 지급액 합계, 확인 필요 수,\n"
+    "                                첫 확인 사항, 오류. --out이 없으면 탭으로 구분한 표(첫 줄은\n"
+    "                                제목)를 출력하고, 있으면 그 파일을 쓰고 경로를 출력합니다.\n"
+    "                                -j: 동시에 산정할 개수 (기본: 프로세서 수)\n"
     "  standards                     사용 중인 임금 기준 파일과 그 적용 범위를 출력합니다\n"
     "  standards check FILE          임금 기준 파일 하나를 검사합니다 (사용 중인 파일 다음에 읽은 것으로)\n"
     "  --version                     버전을 출력합니다\n"
     "  --help                        이 설명을 출력합니다\n"
     "\n"
     "종료 상태: 0 완료; 1 입력에 확인할 점이 있음 (또는 제안할 기준일이 없음);\n"
-    "2 파일이나 인수를 읽거나 변환할 수 없음; 64 사용법이 틀림\n";
+    "2 파일이나 인수를 읽거나 변환할 수 없음; 64 사용법이 틀림\n"
+    "batch-report: 1 확인할 점이 있거나 읽거나 산정하지 못한 파일이 있음;\n"
+    "2 저장파일을 찾지 못했거나 요약을 쓸 수 없음\n";
 
 void out(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 void err(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stderr); }
@@ -160,6 +176,108 @@ std::optional<int> standard_unreadable() {
     return EXIT_UNREADABLE;
 }
 
+struct BatchArgs {
+    std::vector<std::filesystem::path> inputs;
+    std::optional<std::filesystem::path> target;  // --out
+    std::string suffix;                           // of the target, in lower case
+    unsigned threads = kelvo::cases::batch_report::default_threads();
+};
+
+// The arguments of `batch-report`, or the exit status of a usage error (already told).
+std::optional<int> batch_args(const std::vector<std::string>& args, BatchArgs& b) {
+    bool options_done = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_done || a == "-" || !a.starts_with("-")) {
+            b.inputs.push_back(kelvo::utf8_path(a));
+        } else if (a == "--") {
+            options_done = true;
+        } else if ((a == "--out" && !b.target) || a == "-j") {
+            if (i + 1 == args.size()) return usage();
+            const std::string& value = args[++i];
+            if (a == "--out") {
+                b.target = kelvo::utf8_path(value);
+                continue;
+            }
+            const bool digits = !value.empty() && value.size() <= 3 &&
+                                std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            b.threads = digits ? static_cast<unsigned>(std::stoi(value)) : 0;
+            if (b.threads < 1 || b.threads > 256) {
+                err("-j " + value + ": 동시에 산정할 개수는 1부터 256까지의 정수여야 합니다\n");
+                return EXIT_USAGE;
+            }
+        } else {
+            return usage();
+        }
+    }
+    if (b.inputs.empty()) return usage();
+    if (!b.target) return std::nullopt;
+    b.suffix = kelvo::path_text(b.target->extension());
+    std::transform(b.suffix.begin(), b.suffix.end(), b.suffix.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    if (b.suffix != ".xlsx" && b.suffix != ".csv") {
+        err(kelvo::path_text(*b.target) + ": 요약 파일은 .xlsx 또는 .csv 파일이어야 합니다\n");
+        return EXIT_USAGE;
+    }
+    return std::nullopt;
+}
+
+// `batch-report`: every case file named, or found in the folders named, computed on every
+// processor; one summary row each, in the files' order, on standard output or into --out.
+int batch_command(const std::vector<std::string>& args) {
+    namespace br = kelvo::cases::batch_report;
+    BatchArgs b;
+    if (auto status = batch_args(args, b)) return *status;
+    if (auto status = standard_unreadable()) return *status;
+
+    const std::vector<br::Entry> entries = br::case_files(b.inputs);
+    if (entries.empty()) {
+        std::vector<std::string> named;
+        for (const auto& p : b.inputs) named.push_back(kelvo::path_text(p));
+        err(kelvo::text::join(named, ", ") + ": 저장파일(.json)을 찾지 못했습니다\n");
+        return EXIT_UNREADABLE;
+    }
+    // With rows on the same terminal a progress line would only break them up.
+    kelvo::ProgressLine progress(stderr, entries.size(),
+                                 kelvo::is_terminal(stderr) && (b.target || !kelvo::is_terminal(stdout)));
+    bool all_clean = true;
+    std::size_t done = 0;
+    const auto produce = [&](const std::function<void(const br::Row&)>& add) {
+        br::run(entries, b.threads, [&](const br::Row& row) {
+            add(row);
+            all_clean = all_clean && row.clean();
+            progress.update(++done);
+        });
+    };
+    try {
+        if (!b.target) {
+            out(br::tsv_line(std::vector<std::string>(std::begin(br::HEADERS), std::end(br::HEADERS))));
+            produce([](const br::Row& row) { out(br::tsv_line(br::text_cells(row))); });
+        } else {
+            // A file named on its own is never overwritten by the summary.
+            for (const auto& input : b.inputs) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(input, ec)) kelvo::exports::refuse_case_file(input, {*b.target});
+            }
+            if (b.suffix == ".csv")
+                kelvo::cases::summary_csv::write(*b.target, produce);
+            else
+                kelvo::exports::summary_xlsx::write(*b.target, produce);
+        }
+    } catch (const std::exception& e) {
+        progress.finish();
+        err(std::string(e.what()) + "\n");
+        return EXIT_UNREADABLE;
+    }
+    progress.finish();
+    if (b.target) out(kelvo::path_text(*b.target) + "\n");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err("표준 출력에 쓸 수 없습니다\n");
+        return EXIT_UNREADABLE;
+    }
+    return all_clean ? EXIT_OK : EXIT_PROBLEMS;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
     const std::string& command = args[0];
@@ -172,6 +290,7 @@ int run(const std::vector<std::string>& args) {
         return EXIT_OK;
     }
     if (command == "standards") return standards_command(args);
+    if (command == "batch-report") return batch_command(args);
     if (command.starts_with("export-")) {
         const bool known_export = command == "export-contract" || command == "export-xlsx" ||
                                   command == "export-worklog" || command == "export-hr";

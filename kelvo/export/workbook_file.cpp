@@ -235,7 +235,7 @@ std::string with_hangul_charset(std::string_view styles_xml) {
     return xml;
 }
 
-void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build) {
+void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build, bool streamed) {
     if (target.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
@@ -251,7 +251,17 @@ void save(const fs::path& target, const std::function<void(lxw_workbook*)>& buil
     }
     settle_heap();
 
-    lxw_workbook* wb = workbook_new(path_text(temporary.path).c_str());
+    // A streamed workbook keeps its rows in temporary files in the target's folder, which
+    // the probe above showed to be writable (the system's may be small or in memory). On
+    // Windows the system's folder: the library opens that one by a narrow, non-UTF-8 name.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+#ifndef _WIN32
+    std::string folder = path_text(temporary.path.parent_path());
+    if (!folder.empty()) options.tmpdir = folder.data();
+#endif
+    lxw_workbook* wb = streamed ? workbook_new_opt(path_text(temporary.path).c_str(), &options)
+                                : workbook_new(path_text(temporary.path).c_str());
     if (!wb) fail(target, "메모리가 부족합니다");
     try {
         build(wb);

@@ -15,8 +15,9 @@ namespace kelvo::exports::workbook::detail {
 // `target` with it: libxlsxwriter writes a temporary file in the target folder, its
 // workbook part gets the calculation properties, and the result replaces the target
 // atomically. On any failure (also one thrown by `build`) the target keeps its old
-// content and no temporary file is left.
-void save(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build);
+// content and no temporary file is left. With `streamed`, rows go to disk as they are
+// written (libxlsxwriter's constant-memory mode: rows strictly in order, no merges).
+void save(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build, bool streamed = false);
 
 // The workbook part with <calcPr> asking for a full automatic recalculation on load
 // (fullCalcOnLoad, forceFullCalc, calcMode="auto"); other attributes of calcPr stay.
