@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -55,7 +56,6 @@ struct ReadTemplate {
     Package pkg;
 };
 constexpr std::size_t KEPT_TEMPLATES = 8;
-thread_local std::deque<ReadTemplate> read_templates;
 
 // Large entries deflated before, kept as an entry of the archive they were written into, so
 // that an unchanged template part is copied compressed instead of deflated again. Deflating
@@ -68,11 +68,23 @@ struct Deflated {
 };
 constexpr std::size_t DEFLATED_MIN_SIZE = 16 * 1024;
 constexpr std::size_t DEFLATED_KEPT_BYTES = 16 * 1024 * 1024;
-thread_local std::deque<Deflated> deflated;
+
+// What the process keeps, behind one lock: a kept archive is read while a package is written.
+// Never destroyed, so that no thread or exit handler finds it gone (and a thread-local copy
+// per worker crashed at thread exit on Windows).
+struct Kept {
+    std::mutex lock;
+    std::deque<ReadTemplate> templates;
+    std::deque<Deflated> deflated;
+};
+Kept& kept() {
+    static Kept* const k = new Kept;
+    return *k;
+}
 
 const Deflated* deflated_before(const Entry& e) {
     if (e.method == ZIP_CM_STORE || e.data.size() < DEFLATED_MIN_SIZE) return nullptr;
-    for (const Deflated& d : deflated)
+    for (const Deflated& d : kept().deflated)
         if (d.name == e.name && d.data == e.data) return &d;
     return nullptr;
 }
@@ -97,14 +109,15 @@ void keep_deflated(const Package& pkg, const std::string& bytes) {
         return;
     }
     std::shared_ptr<zip_t> archive(raw, zip_discard);
+    auto& deflated = kept().deflated;
     for (std::size_t i : fresh) {
         const Entry& e = pkg.entries[i];
         deflated.push_back({e.name, e.data, owned, archive, static_cast<zip_uint64_t>(i)});
     }
-    std::size_t kept = 0;
-    for (const Deflated& d : deflated) kept += d.data.size();
-    while (kept > DEFLATED_KEPT_BYTES && deflated.size() > 1) {
-        kept -= deflated.front().data.size();
+    std::size_t size = 0;
+    for (const Deflated& d : deflated) size += d.data.size();
+    while (size > DEFLATED_KEPT_BYTES && deflated.size() > 1) {
+        size -= deflated.front().data.size();
         deflated.pop_front();
     }
 }
@@ -173,15 +186,29 @@ Package from_bytes(std::string_view bytes, std::string_view label) {
 Package read(const std::filesystem::path& path) { return from_bytes(kelvo::read_file(path), path_text(path)); }
 
 Package from_template_bytes(std::string_view bytes, std::string_view label) {
-    for (const ReadTemplate& t : read_templates)
-        if (t.bytes == bytes) return t.pkg;
+    {
+        const std::lock_guard guard(kept().lock);
+        for (const ReadTemplate& t : kept().templates)
+            if (t.bytes == bytes) return t.pkg;
+    }
     Package pkg = from_bytes(bytes, label);
-    read_templates.push_back({std::string(bytes), pkg});
-    if (read_templates.size() > KEPT_TEMPLATES) read_templates.pop_front();
+    const std::lock_guard guard(kept().lock);
+    auto& templates = kept().templates;
+    templates.push_back({std::string(bytes), pkg});
+    if (templates.size() > KEPT_TEMPLATES) templates.pop_front();
     return pkg;
 }
 
+namespace detail {
+void forget_kept() {
+    const std::lock_guard guard(kept().lock);
+    kept().templates.clear();
+    kept().deflated.clear();
+}
+}  // namespace detail
+
 std::string to_bytes(const Package& pkg) {
+    const std::lock_guard guard(kept().lock);
     zip_error_t err;
     zip_error_init(&err);
     Source out(zip_source_buffer_create(nullptr, 0, 0, &err));

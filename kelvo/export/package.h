@@ -47,17 +47,22 @@ Package from_bytes(std::string_view bytes, std::string_view label);
 // Reads the file; its failures are those of kelvo::read_file, then those of from_bytes.
 Package read(const std::filesystem::path& path);
 // As from_bytes, for a template read again and again: the last few packages read this way
-// by this thread are kept and given again when the bytes are the same (the file is still read
+// are kept and given again when the bytes are the same (the file is still read
 // each time, so a changed template is seen at once).
 Package from_template_bytes(std::string_view bytes, std::string_view label);
 
 // The archive bytes: every entry in order with its metadata; data sizes and checksums
 // are computed afresh, stored entries stay stored and the others are deflated at the
-// default level. A large entry this thread has deflated before with the same name and data
-// (a template's unchanged parts) takes those compressed bytes again: the same bytes, once.
+// default level. A large entry deflated before with the same name and data (a template's
+// unchanged parts) takes those compressed bytes again: the same bytes, once.
 std::string to_bytes(const Package& pkg);
 // Writes the archive atomically: a temporary file beside `target`, flushed, renamed
 // over it; on failure the old target stays and no temporary file is left.
 void write(const std::filesystem::path& target, const Package& pkg);
+
+namespace detail {
+// Drops the kept templates and compressed entries (tests compare with a fresh writer).
+void forget_kept();
+}  // namespace detail
 
 }  // namespace kelvo::exports::package

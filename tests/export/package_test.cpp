@@ -188,18 +188,23 @@ TEST(PackageRewrite, LargePartsWrittenAgainGiveTheSameArchive) {
     }
     pkg.comment = "note";
     auto fresh = [](const package::Package& p) {
-        std::string bytes;
-        std::thread([&] { bytes = package::to_bytes(p); }).join();
-        return bytes;
+        package::detail::forget_kept();
+        return package::to_bytes(p);
     };
 
-    const std::string first = package::to_bytes(pkg);
+    const std::string first = fresh(pkg);
     EXPECT_EQ(package::to_bytes(pkg), first);
     EXPECT_EQ(fresh(pkg), first);
     // One part changed: it is deflated anew, the unchanged one still copied.
     pkg.entries[2].data[100] = 'z';
     const std::string changed = package::to_bytes(pkg);
     EXPECT_EQ(changed, fresh(pkg));
+    // Writers on several threads at once share what is kept.
+    std::vector<std::string> parallel(4);
+    std::vector<std::thread> writers;
+    for (std::string& out : parallel) writers.emplace_back([&] { out = package::to_bytes(pkg); });
+    for (std::thread& w : writers) w.join();
+    for (const std::string& out : parallel) EXPECT_EQ(out, changed);
     EXPECT_EQ(package::from_bytes(changed, "t").find("Contents/section0.xml")->data, pkg.entries[2].data);
     EXPECT_EQ(package::from_bytes(changed, "t"), pkg);
 }
