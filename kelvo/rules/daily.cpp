@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kelvo/rules/fraction64.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
 #include "kelvo/text.h"
@@ -37,7 +38,32 @@ std::optional<WeeklyHolidayHours> weekly_holiday_hours_from_text(std::string_vie
     return std::nullopt;
 }
 
+namespace {
+
+// daily_pay * (worked + leave + holidays) summed over the rate periods, in machine integers.
+std::optional<Won> gross_pay_fast(const DailyResult& r) {
+    fraction64::Sum sum;
+    auto add = [&](Won pay, std::int64_t days, const Rational& holidays) {
+        const auto h = fraction64::small(holidays);
+        std::int64_t whole = 0, part = 0;
+        if (!h || __builtin_mul_overflow(pay, days, &whole) || __builtin_mul_overflow(pay, h->num, &part)) return false;
+        sum.add(whole);
+        sum.add(part, h->den);
+        return true;
+    };
+    if (r.rate_periods.empty()) {
+        const Rational holidays = r.weekly_holiday_days();
+        if (!add(r.daily_pay, r.worked_days + r.paid_leave_days, holidays)) return std::nullopt;
+    }
+    for (const auto& p : r.rate_periods)
+        if (!add(p.daily_pay, p.worked_days + p.paid_leave_days, p.weekly_holiday_days)) return std::nullopt;
+    return sum.floor_to_10();
+}
+
+}  // namespace
+
 Won DailyResult::gross_pay() const {
+    if (auto fast = gross_pay_fast(*this)) return *fast;
     if (rate_periods.empty()) return money::floor_to_10_won(rat(daily_pay) * total_paid_days());
     Rational sum = 0;
     for (const auto& p : rate_periods) sum += p.pay_before_rounding();
@@ -46,9 +72,35 @@ Won DailyResult::gross_pay() const {
 
 Date week_start(Date d) { return add_days(d, -workdays::weekday_index(d)); }
 
+namespace {
+
+// holiday_factor in machine integers, when every step fits.
+std::optional<Rational> holiday_factor_fast(const Contract& contract) {
+    const auto d = fraction64::nearest(contract.daily_hours());
+    if (!d) return std::nullopt;
+    if (d->num == 0) return Rational(0);
+    const double weekly = contract.weekly_hours();
+    fraction64::Fraction w{d->num * contract.pattern().weekly_workdays(), d->den};
+    if (std::isfinite(weekly)) {
+        const auto fw = fraction64::nearest(weekly);
+        if (!fw) return std::nullopt;
+        w = *fw;
+    }
+    // (w / 5) / d = (w.num * d.den) / (w.den * 5 * d.num)
+    fraction64::Wide num = static_cast<fraction64::Wide>(w.num) * d->den, den = static_cast<fraction64::Wide>(w.den) * 5 * d->num;
+    if (den < 0) num = -num, den = -den;
+    const auto lo = static_cast<fraction64::Wide>(INT64_MIN), hi = static_cast<fraction64::Wide>(INT64_MAX);
+    if (num < lo || num > hi || den > hi) return std::nullopt;
+    Rational r = fraction64::to_rational({static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)});
+    return r;
+}
+
+}  // namespace
+
 Rational holiday_factor(const Contract& contract, WeeklyHolidayHours basis) {
     if (basis == WeeklyHolidayHours::DAILY) return 1;
     if (contract.daily_hours() <= 0) return 0;
+    if (auto fast = holiday_factor_fast(contract)) return *fast;
     Rational d = money::nearest_rational(contract.daily_hours());
     // Hours too small for a denominator of 10,000 round to 0: no holiday value, no division.
     if (d == 0) return 0;
@@ -59,6 +111,12 @@ Rational holiday_factor(const Contract& contract, WeeklyHolidayHours basis) {
 }
 
 Won daily_pay_for(Won hourly_wage, double daily_hours) {
+    if (const auto h = fraction64::nearest(daily_hours)) {
+        const fraction64::Wide product = static_cast<fraction64::Wide>(hourly_wage) * h->num;
+        fraction64::Wide q = product / h->den;
+        if (product % h->den != 0 && product < 0) --q;
+        if (q >= INT64_MIN && q <= INT64_MAX) return static_cast<Won>(q);
+    }
     return money::to_int64(money::floor(rat(hourly_wage) * money::nearest_rational(daily_hours)));
 }
 
@@ -108,8 +166,16 @@ struct Stretch {
     }
 };
 
+// One day of the stretch as the pay and the weekly judgement see it.
+struct Day {
+    DayKind kind = DayKind::NONE;
+    bool pattern_workday = false;  // a workday of the weekly pattern
+    bool scheduled = false;        // a working day (vacations and cleaning days applied)
+    bool absence_counted = false;  // entered absent on a day that is not a paid holiday
+};
+
 struct DayCounts {
-    std::vector<DayKind> kind;  // one per day of the stretch
+    std::vector<Day> days;  // one per day of the stretch
     std::vector<Date> ignored_absences;
     std::int64_t worked = 0, paid_leave = 0;
 };
@@ -118,50 +184,56 @@ struct DayCounts {
 DayCounts classify_days(const Stretch& s) {
     DayCounts c;
     const std::int64_t n_days = s.days();
-    c.kind.assign(static_cast<size_t>(n_days), DayKind::NONE);
-    for (std::int64_t i = 0; i < n_days; ++i) {
-        Date d = add_days(s.start, i);
-        Attendance a = attendance_on(s.o, d);
-        DayKind k;
-        if (s.paid_public_holiday(d) && !s.rule.is_cleaning_day(d)) {
-            k = DayKind::PAID_LEAVE;
+    c.days.resize(static_cast<size_t>(n_days));
+    const auto& pattern = s.contract.pattern();
+    const bool no_attendance = s.o.attendance.empty();
+    Date d = s.start;
+    for (std::int64_t i = 0; i < n_days; ++i, d = add_days(s.start, i)) {
+        Day& day = c.days[static_cast<size_t>(i)];
+        const Attendance a = no_attendance ? Attendance::NORMAL : attendance_on(s.o, d);
+        const bool cleaning = s.rule.is_cleaning_day(d);
+        day.pattern_workday = pattern.is_workday(d);
+        day.scheduled = s.rule.is_working_day(d);
+        const bool counted_as_holiday = s.paid_public_holiday(d) && !cleaning;
+        day.absence_counted = a == Attendance::ABSENT && !counted_as_holiday;
+        if (counted_as_holiday) {
+            day.kind = DayKind::PAID_LEAVE;
             if (a == Attendance::ABSENT) c.ignored_absences.push_back(d);
-        } else if (!s.rule.is_working_day(d)) {
-            k = DayKind::NONE;
-        } else if (a == Attendance::ABSENT) {
-            k = DayKind::NONE;
+        } else if (!day.scheduled || a == Attendance::ABSENT) {
+            day.kind = DayKind::NONE;
         } else if (a == Attendance::PAID_LEAVE) {
-            k = DayKind::PAID_LEAVE;
+            day.kind = DayKind::PAID_LEAVE;
         } else {
-            k = DayKind::WORKED;
+            day.kind = DayKind::WORKED;
         }
-        c.kind[static_cast<size_t>(i)] = k;
-        c.worked += (k == DayKind::WORKED);
-        c.paid_leave += (k == DayKind::PAID_LEAVE);
+        c.worked += (day.kind == DayKind::WORKED);
+        c.paid_leave += (day.kind == DayKind::PAID_LEAVE);
     }
     return c;
 }
 
 // The weekly-holiday judgement of every week (Monday to Sunday) the stretch touches.
-std::vector<WeekJudgement> judge_weeks(const Stretch& s) {
+std::vector<WeekJudgement> judge_weeks(const Stretch& s, const std::vector<Day>& days) {
     const auto& pattern = s.contract.pattern();
     const bool long_enough = days_from(s.contract.start(), s.contract.end()) + 1 >= MIN_WEEK_DAYS;
     const bool hours_ok = s.contract.weekly_hours() >= wage_system::MIN_WEEKLY_HOURS_FOR_MONTHLY;
+    const auto n_days = static_cast<std::int64_t>(days.size());
+    const Date first_monday = week_start(s.start);
     std::vector<WeekJudgement> weeks;
+    weeks.reserve(static_cast<size_t>((days_from(first_monday, s.end) + 7) / 7));
     std::int64_t index = 0;
-    for (Date monday = week_start(s.start); monday <= s.end; monday = add_days(monday, 7), ++index) {
+    for (Date monday = first_monday; monday <= s.end; monday = add_days(monday, 7), ++index) {
         Date sunday = add_days(monday, 6);
         Date holiday = add_days(monday, pattern.weekly_holiday_index());
         std::int64_t scheduled = 0, absent = 0;
         bool has_workday = false;
-        for (int i = 0; i < 7; ++i) {
-            Date d = add_days(monday, i);
-            if (d < s.start || d > s.end) continue;
-            has_workday = has_workday || pattern.is_workday(d);
-            if (!s.rule.is_working_day(d)) continue;
+        const std::int64_t offset = days_from(s.start, monday);  // of the Monday, may be negative
+        for (std::int64_t i = std::max<std::int64_t>(offset, 0); i < std::min(offset + 7, n_days); ++i) {
+            const Day& day = days[static_cast<size_t>(i)];
+            has_workday = has_workday || day.pattern_workday;
+            if (!day.scheduled) continue;
             ++scheduled;
-            bool counted_as_holiday = s.paid_public_holiday(d) && !s.rule.is_cleaning_day(d);
-            if (attendance_on(s.o, d) == Attendance::ABSENT && !counted_as_holiday) ++absent;
+            absent += day.absence_counted;
         }
         bool employed = s.start <= holiday && holiday <= s.end && long_enough;
         bool perfect = absent == 0;
@@ -210,7 +282,7 @@ std::vector<Date> attributed_holidays(const Stretch& s, const std::vector<WeekJu
 }
 
 // The stretch cut into runs of one hourly wage, each with its days and weekly holidays.
-std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution, const std::vector<DayKind>& kind,
+std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution, const std::vector<Day>& days,
                                        const std::vector<Date>& attributed, const Rational& factor) {
     const std::int64_t n_days = s.days();
     std::vector<DailyRatePeriod> runs;
@@ -219,8 +291,8 @@ std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution
         Won wage = wage_on(s.o, institution, run_start);
         std::int64_t j = i, w_days = 0, l_days = 0;
         for (; j < n_days && wage_on(s.o, institution, add_days(s.start, j)) == wage; ++j) {
-            w_days += kind[static_cast<size_t>(j)] == DayKind::WORKED;
-            l_days += kind[static_cast<size_t>(j)] == DayKind::PAID_LEAVE;
+            w_days += days[static_cast<size_t>(j)].kind == DayKind::WORKED;
+            l_days += days[static_cast<size_t>(j)].kind == DayKind::PAID_LEAVE;
         }
         Date run_end = add_days(s.start, j - 1);
         auto lo = std::lower_bound(attributed.begin(), attributed.end(), run_start);
@@ -248,11 +320,11 @@ DailyResult compute(const Contract& contract, Institution institution, const Opt
     const Stretch s(contract, o, period->first, period->second);
 
     DayCounts days = classify_days(s);
-    std::vector<WeekJudgement> weeks = judge_weeks(s);
+    std::vector<WeekJudgement> weeks = judge_weeks(s, days.days);
     std::vector<std::string> warnings = notices(o, static_cast<std::int64_t>(weeks.size()), days.ignored_absences);
     const std::vector<Date> attributed = attributed_holidays(s, weeks);
     const auto applied_weeks = static_cast<std::int64_t>(attributed.size());
-    std::vector<DailyRatePeriod> runs = wage_runs(s, institution, days.kind, attributed, factor);
+    std::vector<DailyRatePeriod> runs = wage_runs(s, institution, days.days, attributed, factor);
 
     return DailyResult{hourly_wage, contract.daily_hours(), daily_pay,       days.worked,     days.paid_leave,
                        applied_weeks, factor,               std::move(weeks), std::move(warnings),
