@@ -57,16 +57,16 @@ struct ReadTemplate {
 };
 constexpr std::size_t KEPT_TEMPLATES = 8;
 
-// Large entries deflated before, kept as an entry of the archive they were written into, so
-// that an unchanged template part is copied compressed instead of deflated again. Deflating
-// the same bytes at the same level gives the same bytes, so the archive does not change.
+// Entries deflated before, kept as an entry of the archive they were written into, so that an
+// unchanged template part is copied compressed instead of deflated again (even a small part:
+// starting a deflate stream alone costs more than the copy). Deflating the same bytes at the
+// same level gives the same bytes, so the archive does not change.
 struct Deflated {
     std::string name, data;
     std::shared_ptr<const std::string> archive_bytes;  // what `archive` reads
     std::shared_ptr<zip_t> archive;                     // read-only, over archive_bytes
     zip_uint64_t index = 0;
 };
-constexpr std::size_t DEFLATED_MIN_SIZE = 16 * 1024;
 constexpr std::size_t DEFLATED_KEPT_BYTES = 16 * 1024 * 1024;
 
 // What the process keeps, behind one lock: a kept archive is read while a package is written.
@@ -83,19 +83,19 @@ Kept& kept() {
 }
 
 const Deflated* deflated_before(const Entry& e) {
-    if (e.method == ZIP_CM_STORE || e.data.size() < DEFLATED_MIN_SIZE) return nullptr;
+    if (e.method == ZIP_CM_STORE) return nullptr;
     for (const Deflated& d : kept().deflated)
         if (d.name == e.name && d.data == e.data) return &d;
     return nullptr;
 }
 
-// Keeps the large deflated entries of a package just written in `bytes` (best effort: a
+// Keeps the deflated entries of a package just written in `bytes` (best effort: a
 // failure only means the next write deflates them again).
 void keep_deflated(const Package& pkg, const std::string& bytes) {
     std::vector<std::size_t> fresh;
     for (std::size_t i = 0; i < pkg.entries.size(); ++i) {
         const Entry& e = pkg.entries[i];
-        if (e.method != ZIP_CM_STORE && e.data.size() >= DEFLATED_MIN_SIZE && !deflated_before(e)) fresh.push_back(i);
+        if (e.method != ZIP_CM_STORE && !deflated_before(e)) fresh.push_back(i);
     }
     if (fresh.empty()) return;
     auto owned = std::make_shared<const std::string>(bytes);

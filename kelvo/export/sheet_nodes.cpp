@@ -111,8 +111,9 @@ xmlNodePtr nth_element(xmlNodePtr node, std::size_t i) {
 
 xmlNodePtr sheet_data(xmlNodePtr ws, bool create) {
     if (!create) {
-        const auto found = xml::children(ws, MAIN, "sheetData");
-        return found.empty() ? nullptr : found.front();
+        for (xmlNodePtr c = ws ? ws->children : nullptr; c; c = c->next)
+            if (xml::is(c, MAIN, "sheetData")) return c;
+        return nullptr;
     }
     return child(ws, "sheetData", WORKSHEET);
 }

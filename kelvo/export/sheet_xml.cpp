@@ -387,12 +387,17 @@ std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
 
 void Workbook::format(xmlNodePtr cell, const Look& look) {
     const std::uint64_t base = whole(xml::attribute(cell, "s")).value_or(0);
-    const std::string key = std::to_string(base) + "|" + look.font + "|" + number_text(look.size) + "|" +
-                            (look.bold ? "b" : "") + "|" + (look.charset ? std::to_string(*look.charset) : "") + "|" +
-                            look.horizontal + "|" + look.vertical + (look.wrap ? "|wrap" : "") + "|" +
-                            (look.box ? "box" : "") + "|" +
-                            (look.fill ? "#" + *look.fill : "") + "|" +
-                            (look.number_format ? std::to_string(*look.number_format) : "");
+    // One buffer: this runs for every cell written.
+    std::string key;
+    key.reserve(96);
+    key.append(std::to_string(base)).append("|").append(look.font).append("|").append(number_text(look.size));
+    key.append("|").append(look.bold ? "b" : "").append("|");
+    if (look.charset) key.append(std::to_string(*look.charset));
+    key.append("|").append(look.horizontal).append("|").append(look.vertical).append(look.wrap ? "|wrap" : "");
+    key.append("|").append(look.box ? "box" : "").append("|");
+    if (look.fill) key.append("#").append(*look.fill);
+    key.append("|");
+    if (look.number_format) key.append(std::to_string(*look.number_format));
     if (const auto done = formats_.find(key); done != formats_.end()) {
         xml::set_attribute(cell, "s", std::to_string(done->second));
         return;

@@ -95,10 +95,13 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
     for (std::size_t w = 0; w < weeks.size(); ++w)
         for (std::uint32_t k = 0; k < 3; ++k) {
             const auto row = static_cast<std::uint32_t>(5 + 3 * w + k);
-            sx::set_row_height(ws, row, heights[k]);
-            put_text(book, ws, row, 1, BLOCK_LABELS[k], boxed);
+            xmlNodePtr row_element = sx::row_element(ws, row);
+            sx::set_height(row_element, heights[k]);
+            xmlNodePtr label = sx::cell_in(row_element, row, 1);
+            sx::set_text(label, BLOCK_LABELS[k]);
+            book.format(label, boxed);
             for (std::uint32_t d = 0; d < 5; ++d) {
-                xmlNodePtr cell = sx::cell(ws, row, 2 + d);
+                xmlNodePtr cell = sx::cell_in(row_element, row, 2 + d);
                 if (k == 0 && weeks[w][d]) {
                     sx::set_number(cell, weeks[w][d]);
                     book.format(cell, day);

@@ -18,8 +18,11 @@ void clear(xmlNodePtr ws) {
         }
 }
 
-xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col) {
-    xmlNodePtr r = find_row(ws, row, true);
+xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col) { return cell_in(find_row(ws, row, true), row, col); }
+
+xmlNodePtr row_element(xmlNodePtr ws, std::uint32_t row) { return find_row(ws, row, true); }
+
+xmlNodePtr cell_in(xmlNodePtr r, std::uint32_t row, std::uint32_t col) {
     for (xmlNodePtr c = r->children; c; c = c->next) {
         if (!xml::is(c, MAIN, "c")) continue;
         const std::uint32_t at = col_of(c);
@@ -65,7 +68,10 @@ std::optional<double> row_height(xmlNodePtr ws, std::uint32_t row) {
 }
 
 void set_row_height(xmlNodePtr ws, std::uint32_t row, std::optional<double> points) {
-    xmlNodePtr r = find_row(ws, row, true);
+    set_height(find_row(ws, row, true), points);
+}
+
+void set_height(xmlNodePtr r, std::optional<double> points) {
     if (points) {
         xml::set_attribute(r, "ht", number_text(*points));
         xml::set_attribute(r, "customHeight", "1");

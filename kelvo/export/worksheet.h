@@ -15,6 +15,10 @@ namespace kelvo::exports::sheet_xml {
 void clear(xmlNodePtr ws);
 // The cell, created in row and column order when missing.
 xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col);
+// The same in two steps, for many cells of one row: the row element (created in order when
+// missing), then a cell of that row element, whose number is `row`.
+xmlNodePtr row_element(xmlNodePtr ws, std::uint32_t row);
+xmlNodePtr cell_in(xmlNodePtr row_element, std::uint32_t row, std::uint32_t col);
 // An inline string: stored as text whatever it holds, "=..." included.
 void set_text(xmlNodePtr cell, std::string_view text);
 void set_number(xmlNodePtr cell, long long value);
@@ -24,6 +28,7 @@ void merge(xmlNodePtr ws, std::string_view range);
 std::optional<double> row_height(xmlNodePtr ws, std::uint32_t row);
 // A custom height, or the sheet's default height for no value.
 void set_row_height(xmlNodePtr ws, std::uint32_t row, std::optional<double> points);
+void set_height(xmlNodePtr row_element, std::optional<double> points);
 // Rows from `row` down lose their height and format, and their cells in columns 1 to
 // `last_col` their style.
 void unformat_rows_from(xmlNodePtr ws, std::uint32_t row, std::uint32_t last_col);

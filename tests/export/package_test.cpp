@@ -168,17 +168,20 @@ TEST(PackageRewrite, UnreadableTemplatesGiveKoreanMessages) {
 
 // Writing the same large parts again takes their compressed bytes from the first write: the
 // archive must come out byte for byte as a fresh writer (another thread) makes it.
-TEST(PackageRewrite, LargePartsWrittenAgainGiveTheSameArchive) {
+TEST(PackageRewrite, PartsWrittenAgainGiveTheSameArchive) {
     std::mt19937 random(7);
     std::string big;  // compresses, but not to nothing
     for (int i = 0; i < 60000; ++i) big += static_cast<char>('a' + random() % 8);
     package::Package pkg;
     for (auto [name, method] : {std::pair{"mimetype", ZIP_CM_STORE}, {"Contents/header.xml", ZIP_CM_DEFLATE},
-                                {"Contents/section0.xml", ZIP_CM_DEFLATE}, {"stored.bin", ZIP_CM_STORE}}) {
+                                {"Contents/section0.xml", ZIP_CM_DEFLATE}, {"stored.bin", ZIP_CM_STORE},
+                                {"settings.xml", ZIP_CM_DEFLATE}}) {
         package::Entry e;
         e.name = name;
         e.method = method;
-        e.data = std::string(name) == "mimetype" ? "application/hwp+zip" : big;
+        e.data = std::string(name) == "mimetype"       ? "application/hwp+zip"
+                 : std::string(name) == "settings.xml" ? "<settings><small/></settings>"
+                                                       : big;
         e.mtime = local_time(2024, 5, 6, 7, 8, 10);
         e.opsys = ZIP_OPSYS_UNIX;
         e.attributes = 0100644u << 16;
