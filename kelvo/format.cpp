@@ -32,11 +32,20 @@ char* group_digits(char* out, std::string_view digits) {
 
 char* write_won(char* out, Won value) {
     // The magnitude as unsigned: the most negative value has no positive counterpart.
-    const auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    char digits[20];
-    const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::size_t digits = 1;
+    for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
     if (value < 0) *out++ = '-';
-    return group_digits(out, std::string_view(digits, static_cast<size_t>(end - digits)));
+    // Written from the last digit back, a comma after every third.
+    char* const end = out + digits + (digits - 1) / 3;
+    char* p = end;
+    for (std::size_t written = 0;; ++written) {
+        if (written > 0 && written % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        if (magnitude == 0) break;
+    }
+    return end;
 }
 
 std::string won(Won value) {
@@ -119,8 +128,11 @@ std::string pad(std::string_view s, std::size_t cells, Align align) {
 }
 
 std::string short_number(double value) {
-    // As printf's "%.6g", but with a decimal point whatever the locale.
+    // As printf's "%.6g", but with a decimal point whatever the locale. Whole numbers of up to
+    // six digits (most hours and days) come out as they are, "-0" aside.
     char buf[64];
+    if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long>(value)).ptr);
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6).ptr);
 }
 

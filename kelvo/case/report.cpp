@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kelvo/case/report_text.h"
@@ -35,6 +36,20 @@ void mark(ReportText& out, bool b, std::size_t n) {
     out.add(b ? 'O' : 'X');
 }
 
+// a + b + times × factor as short_number(Rational) writes it. Where every part is below 2^30
+// the sum over the factor's denominator is exact in 64 bits, and in a double when below 2^53;
+// the one rounding of the division is then the nearest double's, as to_double() gives.
+std::string short_sum(std::int64_t a, std::int64_t b, std::int64_t times, const Rational& factor) {
+    constexpr std::int64_t small = std::int64_t{1} << 30, exact = std::int64_t{1} << 53;
+    const auto is_small = [&](std::int64_t v) { return v > -small && v < small; };
+    const mpz_srcptr num = factor.get_num_mpz_t(), den = factor.get_den_mpz_t();
+    if (is_small(a) && is_small(b) && is_small(times) && mpz_cmpabs_ui(num, small) < 0 && mpz_cmp_ui(den, small) < 0) {
+        const std::int64_t d = mpz_get_si(den), top = (a + b) * d + times * mpz_get_si(num);
+        if (top > -exact && top < exact) return short_number(static_cast<double>(top) / static_cast<double>(d));
+    }
+    return short_number(rat(a) + rat(b) + rat(times) * factor);
+}
+
 void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross) {
     out.line("■ 일급제 (시급제)");
     out.line(RULE_LINE);
@@ -53,7 +68,7 @@ void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross)
             out.add("시간 = 일급 ");
             out.won(p.daily_pay);
             out.add("원 × ");
-            out.add(short_number(p.total_paid_days()));
+            out.add(short_sum(p.worked_days, p.paid_leave_days, 1, p.weekly_holiday_days));
             out.line("일");
         }
         out.line("   ※ 구간별 금액을 합산한 뒤 10원 단위로 절사합니다.");
@@ -76,14 +91,14 @@ void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross)
     out.number(d.paid_leave_days);
     out.line(" 일");
     out.add("   주휴            ");
-    out.add(short_number(d.weekly_holiday_days()));
+    out.add(short_sum(0, 0, d.weekly_holiday_weeks, d.holiday_factor));
     out.add(" 일  (");
     out.number(d.weekly_holiday_weeks);
     out.add("주 × 계수 ");
     out.add(short_number(d.holiday_factor));
     out.line(")");
     out.add("   유급일수 합계   ");
-    out.add(short_number(d.total_paid_days()));
+    out.add(short_sum(d.worked_days, d.paid_leave_days, d.weekly_holiday_weeks, d.holiday_factor));
     out.line(" 일");
     out.add("   지급액          ");
     out.won(gross);
@@ -134,7 +149,8 @@ private:
 void day_groups(ReportText& out, const MonthlyResult& m) {
     const auto& days = m.day_judgements;
     const std::size_t n = days.size();
-    Indexes group_of(n), first_of(n);  // the group of each day; the first day of each group
+    // The group of each day, each group's first and last day, and the next day of the same group.
+    Indexes group_of(n), first_of(n), last_of(n), next_of(n);
     std::size_t groups = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& j = days[i];
@@ -146,7 +162,10 @@ void day_groups(ReportText& out, const MonthlyResult& m) {
         std::size_t g = i > 0 ? group_of[i - 1] : 0;
         if (g == groups || !same(g))
             for (g = 0; g < groups && !same(g);) ++g;
-        if (g == groups) first_of[groups++] = static_cast<std::uint32_t>(i);
+        const auto day = static_cast<std::uint32_t>(i);
+        if (g == groups) first_of[groups++] = day;
+        else next_of[last_of[g]] = day;
+        last_of[g] = day;
         group_of[i] = static_cast<std::uint32_t>(g);
     }
     constexpr std::string_view DOT = " · ";
@@ -161,8 +180,7 @@ void day_groups(ReportText& out, const MonthlyResult& m) {
         if (cells < LABEL_CELLS) out.spaces(LABEL_CELLS - cells);
         out.add(' ');
         std::size_t on_line = 0;
-        for (std::size_t i = first_of[g]; i < n; ++i) {
-            if (group_of[i] != g) continue;
+        for (std::size_t i = first_of[g];; i = next_of[i]) {
             if (on_line == 12) {
                 out.end_line();
                 out.spaces(5 + LABEL_CELLS + 1);
@@ -172,6 +190,7 @@ void day_groups(ReportText& out, const MonthlyResult& m) {
             out.number(day_of(days[i].day));
             out.add("일");
             ++on_line;
+            if (i == last_of[g]) break;
         }
         out.end_line();
     }
@@ -189,6 +208,17 @@ std::size_t basis_cells(rules::monthly::Basis b) {
     using rules::monthly::Basis;
     static const std::size_t prorate = format::width(text(Basis::PRORATE)), full = format::width(text(Basis::FULL));
     return b == Basis::PRORATE ? prorate : b == Basis::FULL ? full : format::width(text(b));
+}
+
+// Display cells of an item's name: mostly one of the allowances, at its place in their list.
+std::size_t name_cells(std::string_view name, std::size_t index) {
+    using rules::monthly::ALLOWANCE_NAMES;
+    static const auto cells = [] {
+        std::array<std::size_t, ALLOWANCE_NAMES.size()> a{};
+        for (std::size_t i = 0; i < a.size(); ++i) a[i] = format::width(ALLOWANCE_NAMES[i]);
+        return a;
+    }();
+    return index < cells.size() && name == ALLOWANCE_NAMES[index] ? cells[index] : format::width(name);
 }
 
 void monthly_block(ReportText& out, const MonthlyResult& m) {
@@ -220,9 +250,10 @@ void monthly_block(ReportText& out, const MonthlyResult& m) {
     day_groups(out, m);
     out.end_line();
     out.line(items_header());
-    for (const auto& item : m.items) {
+    for (std::size_t i = 0; i < m.items.size(); ++i) {
+        const auto& item = m.items[i];
         out.add("   ");
-        out.padded(item.name, 16);
+        out.padded(item.name, name_cells(item.name, i), 16);
         out.won(item.base_monthly, 13);
         out.won(item.applied_monthly, 13);
         out.add("  ");
@@ -252,9 +283,13 @@ void monthly_block(ReportText& out, const MonthlyResult& m) {
 
 // The sum of the parts as CaseResult::total() gives it, from the daily part's pay worked out once.
 Won total(const calc::CaseResult& r, Won daily_pay) {
+    constexpr Won max = std::numeric_limits<Won>::max(), min = std::numeric_limits<Won>::min();
     Won sum = daily_pay;
-    for (const auto& m : r.monthly_results)
-        if (__builtin_add_overflow(sum, m.total(), &sum)) return r.total();  // its error for a sum too large
+    for (const auto& m : r.monthly_results) {
+        const Won part = m.total();
+        if (part > 0 ? sum > max - part : sum < min - part) return r.total();  // beyond 64 bits on the way
+        sum += part;
+    }
     return sum;
 }
 

@@ -70,12 +70,11 @@ public:
         add(s);
     }
     // Padded to `cells` display cells (format::pad).
-    void padded(std::string_view s, std::size_t cells, format::Align align = format::Align::LEFT) {
-        const std::size_t w = format::width(s);
-        const std::size_t fill = w < cells ? cells - w : 0;
-        if (align == format::Align::RIGHT) spaces(fill);
+    void padded(std::string_view s, std::size_t cells) { padded(s, format::width(s), cells); }
+    // The same for a text whose display cells are known.
+    void padded(std::string_view s, std::size_t s_cells, std::size_t cells) {
         add(s);
-        if (align == format::Align::LEFT) spaces(fill);
+        if (s_cells < cells) spaces(cells - s_cells);
     }
 
     // The text, without the line break after its last line.
