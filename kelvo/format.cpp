@@ -1,5 +1,6 @@
 #include "kelvo/format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -30,22 +31,27 @@ char* group_digits(char* out, std::string_view digits) {
 
 }  // namespace
 
+// ",000" to ",999": each group of three digits after the first, with its comma.
+constexpr auto DIGIT_GROUPS = [] {
+    std::array<std::array<char, 4>, 1000> groups{};
+    for (unsigned i = 0; i < groups.size(); ++i)
+        groups[i] = {',', static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10), static_cast<char>('0' + i % 10)};
+    return groups;
+}();
+
 char* write_won(char* out, Won value) {
     // The magnitude as unsigned: the most negative value has no positive counterpart.
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::size_t digits = 1;
-    for (std::uint64_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
+    unsigned groups[7];  // from the last; at most six after the first for 20 digits
+    std::size_t n = 0;
+    for (; magnitude >= 1000; magnitude /= 1000) groups[n++] = static_cast<unsigned>(magnitude % 1000);
     if (value < 0) *out++ = '-';
-    // Written from the last digit back, a comma after every third.
-    char* const end = out + digits + (digits - 1) / 3;
-    char* p = end;
-    for (std::size_t written = 0;; ++written) {
-        if (written > 0 && written % 3 == 0) *--p = ',';
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-        if (magnitude == 0) break;
+    out = std::to_chars(out, out + 3, static_cast<unsigned>(magnitude)).ptr;
+    while (n > 0) {
+        std::memcpy(out, DIGIT_GROUPS[groups[--n]].data(), 4);
+        out += 4;
     }
-    return end;
+    return out;
 }
 
 std::string won(Won value) {

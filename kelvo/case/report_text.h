@@ -22,10 +22,7 @@ public:
         std::memcpy(room(s.size()), s.data(), s.size());
         used_ += s.size();
     }
-    void add(char c) {
-        *room(1) = c;
-        ++used_;
-    }
+    void add(char c) { add(std::string_view(&c, 1)); }
     void line(std::string_view s) {
         add(s);
         end_line();
