@@ -15,7 +15,7 @@ enum class Align { LEFT, RIGHT };
 // Truncated toward zero, with a comma every three digits: 2,144,500.
 std::string won(Won value);
 std::string won(const Rational& value);
-// The value truncated toward zero where that fits in 64 bits (won() of it is the same text).
+// The value truncated toward zero, where it fits in a long (won() of it is the same text).
 std::optional<Won> whole_won(const Rational& value);
 std::string won(double value);
 // The text of won(value) written at `out`, which has room for WON_CHARS; gives its end.

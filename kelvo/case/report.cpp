@@ -1,6 +1,5 @@
 #include "kelvo/case/report.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -126,11 +125,6 @@ void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross)
     out.end_line();
 }
 
-}  // namespace
-
-void ReportText::grow(std::size_t n) { text_.resize(used_ + std::max<std::size_t>(n, 1024)); }
-
-namespace {
 
 // Indexes into the judgements of a month (at most 31), on the stack unless there are more.
 class Indexes {
