@@ -7,14 +7,43 @@
 
 namespace kelvo {
 
+namespace {
+
+// Two decimal digits of 0–99.
+char* two_digits(char* out, unsigned v) {
+    *out++ = static_cast<char>('0' + v / 10);
+    *out++ = static_cast<char>('0' + v % 10);
+    return out;
+}
+
+// A year of 0–9999 in four digits; false for the others, which printf writes.
+bool four_digits(char* out, int year) {
+    if (year < 0 || year > 9999) return false;
+    two_digits(two_digits(out, static_cast<unsigned>(year) / 100), static_cast<unsigned>(year) % 100);
+    return true;
+}
+
+}  // namespace
+
 std::string iso(Date d) {
     char buf[32];
+    if (four_digits(buf, year_of(d)) && month_of(d) <= 99 && day_of(d) <= 99) {
+        buf[4] = buf[7] = '-';
+        two_digits(buf + 5, month_of(d));
+        two_digits(buf + 8, day_of(d));
+        return std::string(buf, 10);
+    }
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", year_of(d), month_of(d), day_of(d));
     return buf;
 }
 
 std::string month_text(YearMonth m) {
     char buf[32];
+    if (four_digits(buf, year_of(m)) && month_of(m) <= 99) {
+        buf[4] = '-';
+        two_digits(buf + 5, month_of(m));
+        return std::string(buf, 7);
+    }
     std::snprintf(buf, sizeof buf, "%04d-%02u", year_of(m), month_of(m));
     return buf;
 }

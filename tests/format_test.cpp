@@ -54,6 +54,10 @@ TEST(FormatWidth, WideAndFullwidthTakeTwoCellsEverythingElseOne) {
     };
     for (const auto& k : cases) EXPECT_EQ(format::width(k.text), k.cells) << k.text;
     EXPECT_EQ(format::width("\xff\xe0\x80가"), 5u);  // ill-formed bytes count as U+FFFD, one cell each
+    // Broken Hangul sequences: cut short, a non-trail byte, a surrogate after a syllable.
+    EXPECT_EQ(format::width("가\xea\xb0"), 3u);
+    EXPECT_EQ(format::width("\xea\x41"), 2u);
+    EXPECT_EQ(format::width("\xea\xb0\x80\xed\xa0\x80"), 5u);
 }
 
 // Every code point against ICU's East Asian Width property.
@@ -85,7 +89,8 @@ TEST(FormatShortNumber, SixSignificantDigitsWithoutTrailingZeros) {
     const Case cases[] = {
         {40.0, "40"},   {22.5, "22.5"},     {0.6, "0.6"},       {1.0 / 3.0, "0.333333"}, {2.0 / 3.0, "0.666667"},
         {0.0, "0"},     {0.0001, "0.0001"}, {1e-5, "1e-05"},    {999999.0, "999999"},    {1e6, "1e+06"},
-        {10.2, "10.2"}, {19.5, "19.5"},     {1234567.0, "1.23457e+06"},
+        {10.2, "10.2"}, {19.5, "19.5"},     {1234567.0, "1.23457e+06"}, {-0.0, "-0"},        {-40.0, "-40"},
+        {-22.5, "-22.5"}, {999999.5, "1e+06"},
     };
     for (const auto& k : cases) EXPECT_EQ(format::short_number(k.value), k.text) << k.value;
 
@@ -94,6 +99,7 @@ TEST(FormatShortNumber, SixSignificantDigitsWithoutTrailingZeros) {
     EXPECT_EQ(format::short_number(Rational(479999, 200000)), "2.4");  // the nearest double, not a truncated one
     EXPECT_EQ(format::short_number(Rational(17)), "17");
     EXPECT_EQ(format::short_number(Rational(3, 5)), "0.6");
+    EXPECT_EQ(format::short_number(Rational("9007199254740993/3")), "3.0024e+15");  // beyond a double's integers
 }
 
 // One label for a month everywhere: the case file, the messages, the sheets and the report.
@@ -102,6 +108,15 @@ TEST(MonthText, FourDigitYearAndTwoDigitMonth) {
     EXPECT_EQ(kelvo::month_text(kelvo::year_month(2026, 12)), "2026-12");
     EXPECT_EQ(kelvo::month_text(kelvo::year_month(999, 8)), "0999-08");
     EXPECT_EQ(kelvo::month_text(kelvo::year_month(kelvo::ymd(2027, 1, 31))), "2027-01");
+    EXPECT_EQ(kelvo::month_text(kelvo::year_month(10000, 1)), "10000-01");
+}
+
+TEST(IsoDate, FourDigitYearTwoDigitMonthAndDay) {
+    EXPECT_EQ(kelvo::iso(kelvo::ymd(2026, 3, 2)), "2026-03-02");
+    EXPECT_EQ(kelvo::iso(kelvo::ymd(999, 12, 31)), "0999-12-31");
+    EXPECT_EQ(kelvo::iso(kelvo::ymd(0, 1, 1)), "0000-01-01");
+    EXPECT_EQ(kelvo::iso(kelvo::ymd(10000, 1, 1)), "10000-01-01");
+    EXPECT_EQ(kelvo::iso(kelvo::ymd(-1, 1, 1)), "-001-01-01");
 }
 
 }  // namespace

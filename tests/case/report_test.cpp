@@ -343,6 +343,33 @@ TEST(PresenterReport, DayGroupExampleOfTwentyFourDays) {
               }));
 }
 
+// More judgements than a month has days (as a month never has) still group and list in order.
+TEST(PresenterReport, DayGroupsOfManyJudgements) {
+    std::vector<monthly::DayJudgement> days;
+    for (unsigned i = 0; i < 40; ++i)
+        days.push_back(i % 2 == 0 ? day(i % 31 + 1, true, "소정근로일") : day(i % 31 + 1, false, "비소정근로일"));
+    const auto lines = lines_of(report::render_result(named_case(), monthly_only(month_result(days))));
+    EXPECT_EQ(block_after(lines, "   [날짜별 유·무급 판정]"),
+              (std::vector<std::string>{
+                  "     유급 · 소정근로일" + sp(14) + "1일, 3일, 5일, 7일, 9일, 11일, 13일, 15일, 17일, 19일, 21일, 23일",
+                  sp(36) + "25일, 27일, 29일, 31일, 2일, 4일, 6일, 8일",
+                  "     무급 · 비소정근로일" + sp(12) + "2일, 4일, 6일, 8일, 10일, 12일, 14일, 16일, 18일, 20일, 22일, 24일",
+                  sp(36) + "26일, 28일, 30일, 1일, 3일, 5일, 7일, 9일",
+              }));
+}
+
+// A total beyond 64 bits is refused as the calculation refuses it, not wrapped around.
+TEST(PresenterReport, TotalBeyondSixtyFourBitsIsRefused) {
+    const Won huge = std::numeric_limits<Won>::max() / 2 + 1;
+    auto m = month_result({day(16, true, "소정근로일")},
+                          {item("기본급", 100, Rational(100), monthly::Basis::FULL, huge, std::nullopt)});
+    CaseResult r = monthly_only(m);
+    r.monthly_results.push_back(m);
+    EXPECT_THROW(report::render_result(named_case(), r), kelvo::ValidationError);
+    r.monthly_results.pop_back();
+    EXPECT_TRUE(has_line(lines_of(report::render_result(named_case(), r)), "   지급액 합계   4,611,686,018,427,387,904 원"));
+}
+
 TEST(PresenterReport, MonthlyTableColumns) {
     monthly::MonthlyResult m = month_result(
         {day(16, true, "소정근로일")},
