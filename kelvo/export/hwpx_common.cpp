@@ -1,5 +1,7 @@
 #include "kelvo/export/hwpx_common.h"
 
+#include <deque>
+#include <mutex>
 #include <system_error>
 
 #include "kelvo/atomic_file.h"
@@ -26,10 +28,30 @@ void set_text(xmlNodePtr node, std::string_view value) {
 
 bool is_top_level(const xmlNode* paragraph) { return !xml::has_ancestor(paragraph, HP, "tc"); }
 
+namespace {
+
+// Visits the paragraphs under `node` outside table cells, in document order, until `visit`
+// says to stop (true). A table cell's whole subtree is skipped: each paragraph in it is in a cell.
+template <class Visit>
+bool visit_top_level(xmlNodePtr node, const Visit& visit) {
+    for (xmlNodePtr c = node->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || xml::is(c, HP, "tc")) continue;
+        if (xml::is(c, HP, "p") && visit(c)) return true;
+        if (visit_top_level(c, visit)) return true;
+    }
+    return false;
+}
+
+bool inside_cell(const xmlNode* node) { return xml::is(node, HP, "tc") || xml::has_ancestor(node, HP, "tc"); }
+
+}  // namespace
+
 std::vector<xmlNodePtr> top_level_paragraphs(xmlNodePtr root) {
     std::vector<xmlNodePtr> out;
-    for (xmlNodePtr p : xml::descendants(root, HP, "p"))
-        if (is_top_level(p)) out.push_back(p);
+    if (root && !inside_cell(root)) visit_top_level(root, [&](xmlNodePtr p) {
+        out.push_back(p);
+        return false;
+    });
     return out;
 }
 
@@ -37,12 +59,12 @@ bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(
 
 void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view value) {
     // Each paragraph's text is read when it is reached, after earlier replacements.
-    for (xmlNodePtr p : top_level_paragraphs(root)) {
-        if (starts_with(text(p), prefix)) {
-            set_text(p, value);
-            return;
-        }
-    }
+    const bool found = root && !inside_cell(root) && visit_top_level(root, [&](xmlNodePtr p) {
+        if (!starts_with(text(p), prefix)) return false;
+        set_text(p, value);
+        return true;
+    });
+    if (found) return;
     throw InvalidContentError("HWPX 원본에서 문단을 찾지 못했습니다: " + std::string(prefix));
 }
 
@@ -72,7 +94,24 @@ std::string date_ko_hangul(std::optional<Date> d) {
     return std::to_string(year_of(*d)) + "년  " + std::to_string(month_of(*d)) + "월  " + std::to_string(day_of(*d)) + "일";
 }
 
-xml::Document parse_section(std::string_view bytes) { return xml::Document::parse(bytes, "HWPX 본문(Contents/section0.xml)"); }
+xml::Document parse_section(std::string_view bytes) {
+    // A template's body is parsed once per process and copied for each document (a copy costs
+    // a fraction of a parse). Kept behind one lock and never destroyed, like the templates.
+    struct Parsed {
+        std::string bytes;
+        xml::Document doc;
+    };
+    static auto* const lock = new std::mutex;
+    static auto* const parsed = new std::deque<Parsed>;
+    const std::lock_guard guard(*lock);
+    for (const Parsed& p : *parsed)
+        if (p.bytes == bytes) return p.doc.copy();
+    xml::Document doc = xml::Document::parse(bytes, "HWPX 본문(Contents/section0.xml)");
+    xml::Document copy = doc.copy();
+    parsed->push_back({std::string(bytes), std::move(doc)});
+    if (parsed->size() > 8) parsed->pop_front();
+    return copy;
+}
 
 std::string dump_section(const xml::Document& doc) { return doc.dump(); }
 
