@@ -117,6 +117,18 @@ std::string without_commas(std::string s) {
 }  // namespace
 
 std::optional<Date> parse_date(std::string_view input) {
+    // The form the window and the case file write (2026-03-02), read without the general steps;
+    // anything else, an impossible date included, takes them (and their messages).
+    const auto digit = [&](std::size_t i) { return input[i] >= '0' && input[i] <= '9'; };
+    if (input.size() == 10 && input[4] == '-' && input[7] == '-' && digit(0) && digit(1) && digit(2) && digit(3) &&
+        digit(5) && digit(6) && digit(8) && digit(9)) {
+        const auto number = [&](std::size_t from, std::size_t n) {
+            std::int64_t v = 0;
+            for (std::size_t i = from; i < from + n; ++i) v = v * 10 + (input[i] - '0');
+            return v;
+        };
+        if (auto d = make_date(number(0, 4), number(5, 2), number(8, 2))) return d;
+    }
     const std::string trimmed = text::trim(input);
     if (trimmed.empty()) return std::nullopt;
     std::vector<std::string> parts = split(unify(trimmed), '-');

@@ -76,6 +76,7 @@ TEST(CaseDateText, ParseDateAcceptsEverySeparatorAndReportsBadTexts) {
         {"2026-03-00", calendar_error("'2026-03-00'")},
         {"2026-04-31", calendar_error("'2026-04-31'")},
         {"0-01-01", calendar_error("'0-01-01'")},
+        {"0000-01-01", calendar_error("'0000-01-01'")},
         {"10000-01-01", calendar_error("'10000-01-01'")},
         {"2026--3-02", format_error("'2026--3-02'")},
         {"2026-03--2", format_error("'2026-03--2'")},
