@@ -229,15 +229,15 @@ MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts
     days.reserve(m.days);
     std::int64_t calendar_paid = 0;
     std::int64_t work_paid = m.window ? in.extra_paid_holidays : 0;  // without vacation deductions
-    const int first_weekday = workdays::weekday_index(m.first_n);
+    int weekday = workdays::weekday_index(m.first_n) - 1;
     for (size_t i = 0; i < m.days; ++i) {
+        weekday = weekday == 6 ? 0 : weekday + 1;
         const DayNumber n = m.first_n + static_cast<DayNumber>(i);
         const Date d = month / std::chrono::day{static_cast<unsigned>(i + 1)};
         if (n < m.window_first || n > m.window_last) {
             days.push_back({d, false, "월급제 산정구간 외", false});
             continue;
         }
-        const int weekday = (first_weekday + static_cast<int>(i)) % 7;
         days.push_back(judge_day({d, n, weekday, m.holiday[i], m.cleaning[i], m.vacation[i]}, rule_));
         calendar_paid += days.back().paid;
         work_paid += pattern.is_workday_index(weekday) || weekday == pattern.weekly_holiday_index() || m.cleaning[i];
