@@ -54,7 +54,6 @@ inline std::int64_t days_from(Date a, Date b) { return (to_days(b) - to_days(a))
 // instead of converting calendar dates back and forth.
 using DayNumber = std::int64_t;
 inline DayNumber day_number(Date d) { return to_days(d).time_since_epoch().count(); }
-inline Date date_of(DayNumber n) { return Date{std::chrono::sys_days{std::chrono::days{n}}}; }
 
 inline int year_of(Date d) { return static_cast<int>(d.year()); }
 inline unsigned month_of(Date d) { return static_cast<unsigned>(d.month()); }
