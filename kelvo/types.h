@@ -50,6 +50,11 @@ inline Date add_days(Date d, std::int64_t n) { return Date{to_days(d) + std::chr
 // (b - a) in whole days.
 inline std::int64_t days_from(Date a, Date b) { return (to_days(b) - to_days(a)).count(); }
 
+// A date as its count of days since 1970-01-01: loops over many days step and compare these
+// instead of converting calendar dates back and forth.
+using DayNumber = std::int64_t;
+inline DayNumber day_number(Date d) { return to_days(d).time_since_epoch().count(); }
+
 inline int year_of(Date d) { return static_cast<int>(d.year()); }
 inline unsigned month_of(Date d) { return static_cast<unsigned>(d.month()); }
 inline unsigned day_of(Date d) { return static_cast<unsigned>(d.day()); }

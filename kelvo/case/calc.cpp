@@ -46,8 +46,18 @@ std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system:
     std::set<YearMonth> seen;  // a contract may span thousands of years
     for (const auto& s : segments) {
         if (s.system != WageSystem::MONTHLY) continue;
-        for (YearMonth m = year_month(s.start); m <= year_month(s.end); m += std::chrono::months{1})
+        for (YearMonth m = year_month(s.start); m <= year_month(s.end); m += std::chrono::months{1}) {
+            // Stretches in date order only ever repeat the last month; the set is for any other order.
+            if (seen.empty()) {
+                if (!out.empty() && m == out.back()) continue;
+                if (out.empty() || m > out.back()) {
+                    out.push_back(m);
+                    continue;
+                }
+                seen.insert(out.begin(), out.end());
+            }
             if (seen.insert(m).second) out.push_back(m);
+        }
     }
     return out;
 }
@@ -112,20 +122,26 @@ CaseResult run(const cases::Case& c) {
         const auto& extra = c.extra_paid_holidays;
         const auto& month_paid = c.month_paid_days;
         const auto& counted = c.counted_paid_days;
-        for (const YearMonth month : monthly_year_months(result.segments)) {
-            const auto amounts = c.monthly_amounts(month);
-            rules::monthly::Options o;
-            o.extra_paid_holidays = cases::model::lookup(extra, month).value_or(0);
-            o.month_paid_days_override = cases::model::lookup(month_paid, month);
-            o.counted_paid_days_override = cases::model::lookup(counted, month);
-            o.vacation_periods = vacations;
-            o.cleaning_days = cleaning;
-            auto r = rules::monthly::compute(contract, month, {amounts.begin(), amounts.end()}, o);
+        const auto months = monthly_year_months(result.segments);
+        result.monthly_results.reserve(months.size());
+        // Made at the first month, after its amounts, as a month's steps go.
+        std::optional<cases::MonthlyAllowances> allowances;
+        std::optional<rules::monthly::ContractMonths> contract_months;
+        for (const YearMonth month : months) {
+            if (!allowances) allowances.emplace(c);
+            const auto amounts = (*allowances)(month);
+            if (!contract_months) contract_months.emplace(contract, vacations, cleaning);
+            const rules::monthly::MonthInputs in{
+                .extra_paid_holidays = cases::model::lookup(extra, month).value_or(0),
+                .month_paid_days_override = cases::model::lookup(month_paid, month),
+                .counted_paid_days_override = cases::model::lookup(counted, month)};
+            const auto& r = result.monthly_results.emplace_back(contract_months->compute(month, amounts, in));
             warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
-            result.monthly_results.push_back(std::move(r));
+            const auto regular_pay_day = rules::eligibility::regular_bonus_pay_day(month);
+            const auto holiday_pay_day = rules::eligibility::holiday_bonus_pay_day(month);
+            if (!regular_pay_day && !holiday_pay_day) continue;
             for (const auto& [bonus, verdict] : c.bonus_eligibility(month)) {
-                auto pay_day = bonus == "정기상여금" ? rules::eligibility::regular_bonus_pay_day(month)
-                                                     : rules::eligibility::holiday_bonus_pay_day(month);
+                const auto& pay_day = bonus == "정기상여금" ? regular_pay_day : holiday_pay_day;
                 if (pay_day) warnings.push_back(pay_month_notice(c.raw, month, bonus, verdict));
             }
         }

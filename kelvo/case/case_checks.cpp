@@ -22,20 +22,31 @@ Won floor_to_ten(Won v) {
     return q * 10;
 }
 
-void round_all_but_base(Amounts& a) {
-    for (auto& [name, value] : a)
-        if (name != "기본급") value = floor_to_ten(value);
+namespace eligibility = rules::eligibility;
+using rules::monthly::Allowances;
+
+// Places in the fixed allowance order.
+enum Slot : size_t { BASE, SPECIAL_DUTY, RISK, MEAL, LONGEVITY, REGULAR_BONUS, HOLIDAY_BONUS, FAMILY };
+static_assert(rules::monthly::ALLOWANCE_NAMES[SPECIAL_DUTY] == "특수업무수당" &&
+              rules::monthly::ALLOWANCE_NAMES[MEAL] == "정액급식비" &&
+              rules::monthly::ALLOWANCE_NAMES[REGULAR_BONUS] == "정기상여금" &&
+              rules::monthly::ALLOWANCE_NAMES[FAMILY] == "가족수당");
+
+void round_all_but_base(Allowances& a) {
+    for (size_t slot = 0; slot < a.size(); ++slot)
+        if (slot != BASE) a[slot] = floor_to_ten(a[slot]);
+}
+
+// In the order of zero_amounts().
+Amounts amounts_of(const Allowances& a) {
+    Amounts out;
+    for (size_t k = 0; k < a.size(); ++k) out[std::string(rules::monthly::ALLOWANCE_NAMES[k])] = a[k];
+    return out;
 }
 
 Won current(const Amounts& a, const std::string& name) {
     auto it = a.find(name);
     return it == a.end() ? 0 : it->second;
-}
-
-bool is_payable(const BonusEligibility& e, std::string_view which) {
-    for (const auto& [name, verdict] : e)
-        if (name == which) return verdict.payable;
-    return false;
 }
 
 bool in_regular_bonus_months(unsigned month) {
@@ -66,29 +77,34 @@ Amounts CaseData::suggested_amounts(std::optional<Date> on) const {
 }
 
 Amounts CaseData::suggested_amounts_on(Date day, const AmountBasis& basis) const {
+    return amounts_of(suggested_allowances_on(day, basis));
+}
+
+rules::monthly::Allowances CaseData::suggested_allowances_on(Date day, const AmountBasis& basis) const {
     const auto& grade = basis.grade;
     const Institution school = institution_enum();
-    Amounts a = zero_amounts();
-    if (grade) a["기본급"] = tables::base_pay(*grade, school, day);
-    a["정액급식비"] = tables::meal_allowance(day);
-    a["근속수당"] = tables::longevity_allowance(longevity_years, school, day);
-    a["가족수당"] = tables::family_allowance(family_spouse, family_other_dependents, family_children);
+    Allowances a{};
+    if (grade) a[BASE] = tables::base_pay(*grade, school, day);
+    a[MEAL] = tables::meal_allowance(day);
+    a[LONGEVITY] = tables::longevity_allowance(longevity_years, school, day);
+    a[FAMILY] = tables::family_allowance(family_spouse, family_other_dependents, family_children);
 
-    const auto eligibility = bonus_eligibility_of(basis.service_start, basis.service_end, year_month(day));
-    if (regular_bonus_eligible && in_regular_bonus_months(month_of(day)) && is_payable(eligibility, "정기상여금"))
-        a["정기상여금"] = tables::REGULAR_BONUS_PER_PAYMENT;
-    if (holiday_bonus_eligible && is_payable(eligibility, "명절휴가비"))
-        a["명절휴가비"] = tables::holiday_bonus_for_month(day);
-    if (tables::RISK_ALLOWANCE_JOBS.count(job_type)) a["위험수당"] = tables::RISK_ALLOWANCE;
+    const YearMonth month = year_month(day);
+    if (regular_bonus_eligible && in_regular_bonus_months(month_of(day)) &&
+        eligibility::regular_bonus_payable(basis.service_start, basis.service_end, month))
+        a[REGULAR_BONUS] = tables::REGULAR_BONUS_PER_PAYMENT;
+    if (holiday_bonus_eligible && eligibility::holiday_bonus_payable(basis.service_start, basis.service_end, month))
+        a[HOLIDAY_BONUS] = tables::holiday_bonus_for_month(day);
+    if (tables::RISK_ALLOWANCE_JOBS.count(job_type)) a[RISK] = tables::RISK_ALLOWANCE;
 
     if (job_type == tables::COOK_SPECIAL_DUTY_JOB) {
-        a["특수업무수당"] = tables::cook_special_duty_allowance(a["기본급"]);
+        a[SPECIAL_DUTY] = tables::cook_special_duty_allowance(a[BASE]);
     } else if (job_type == "사서") {
-        a["특수업무수당"] = tables::special_duty_allowance("사서");
-        a["위험수당"] = current(amounts, "위험수당");
+        a[SPECIAL_DUTY] = tables::special_duty_allowance("사서");
+        a[RISK] = current(amounts, "위험수당");
     } else if (job_type != "조리실무사") {
-        a["특수업무수당"] = current(amounts, "특수업무수당");
-        a["위험수당"] = current(amounts, "위험수당");
+        a[SPECIAL_DUTY] = current(amounts, "특수업무수당");
+        a[RISK] = current(amounts, "위험수당");
     }
     round_all_but_base(a);
     return a;
@@ -102,31 +118,41 @@ Amounts CaseData::monthly_amounts(YearMonth month) const {
 }
 
 Amounts CaseData::monthly_amounts_from(YearMonth month, Date reference_day, const AmountBasis& basis) const {
-    Amounts values = zero_amounts();
-    for (auto& [name, value] : values) value = current(amounts, name);
+    const Allowances reference = suggested_allowances_on(reference_day, basis);
+    return amounts_of(monthly_allowances(month, typed_allowances(), reference, basis));
+}
+
+rules::monthly::Allowances CaseData::typed_allowances() const {
+    Allowances a{};
+    for (size_t k = 0; k < a.size(); ++k) a[k] = current(amounts, std::string(rules::monthly::ALLOWANCE_NAMES[k]));
+    return a;
+}
+
+rules::monthly::Allowances CaseData::monthly_allowances(YearMonth month, const Allowances& typed,
+                                                        const Allowances& reference, const AmountBasis& basis) const {
+    Allowances values = typed;
     const Date day = first_day(month);
 
-    const Amounts reference = suggested_amounts_on(reference_day, basis);
-    const Amounts now = suggested_amounts_on(day, basis);
-    for (const char* name : {"기본급", "정액급식비", "근속수당", "가족수당", "정기상여금"})
-        if (values[name] == current(reference, name)) values[name] = current(now, name);
+    const Allowances now = suggested_allowances_on(day, basis);
+    for (size_t slot : {BASE, MEAL, LONGEVITY, FAMILY, REGULAR_BONUS})
+        if (values[slot] == reference[slot]) values[slot] = now[slot];
 
-    const auto eligibility = bonus_eligibility_of(basis.service_start, basis.service_end, month);
-    if (!is_payable(eligibility, "정기상여금")) values["정기상여금"] = 0;
-    values["명절휴가비"] = holiday_bonus_eligible && is_payable(eligibility, "명절휴가비")
-                               ? tables::holiday_bonus_for_month(day)
-                               : 0;
-    if (tables::RISK_ALLOWANCE_JOBS.count(job_type)) values["위험수당"] = tables::RISK_ALLOWANCE;
+    if (!eligibility::regular_bonus_payable(basis.service_start, basis.service_end, month)) values[REGULAR_BONUS] = 0;
+    values[HOLIDAY_BONUS] =
+        holiday_bonus_eligible && eligibility::holiday_bonus_payable(basis.service_start, basis.service_end, month)
+            ? tables::holiday_bonus_for_month(day)
+            : 0;
+    if (tables::RISK_ALLOWANCE_JOBS.count(job_type)) values[RISK] = tables::RISK_ALLOWANCE;
 
     if (job_type == tables::COOK_SPECIAL_DUTY_JOB) {
-        Won base = values["기본급"];
+        Won base = values[BASE];
         if (base <= 0 && basis.grade) {
             base = tables::base_pay(*basis.grade, institution_enum(), day);
-            values["기본급"] = base;
+            values[BASE] = base;
         }
-        values["특수업무수당"] = tables::cook_special_duty_allowance(base);
+        values[SPECIAL_DUTY] = tables::cook_special_duty_allowance(base);
     } else if (job_type == "사서") {
-        values["특수업무수당"] = tables::special_duty_allowance("사서");
+        values[SPECIAL_DUTY] = tables::special_duty_allowance("사서");
     }
     round_all_but_base(values);
     return values;

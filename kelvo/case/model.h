@@ -15,6 +15,7 @@
 
 #include "kelvo/rules/daily.h"
 #include "kelvo/rules/eligibility.h"
+#include "kelvo/rules/monthly.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/rules/workdays.h"
@@ -188,6 +189,13 @@ struct CaseData {
     AmountBasis amount_basis() const;
     Amounts suggested_amounts_on(Date day, const AmountBasis& basis) const;
     Amounts monthly_amounts_from(YearMonth month, Date reference_day, const AmountBasis& basis) const;
+    // The same in the fixed allowance order, for many months: what every month starts from
+    // (the typed amounts and the suggestion on the reference day) is passed in.
+    rules::monthly::Allowances typed_allowances() const;
+    rules::monthly::Allowances suggested_allowances_on(Date day, const AmountBasis& basis) const;
+    rules::monthly::Allowances monthly_allowances(YearMonth month, const rules::monthly::Allowances& typed,
+                                                  const rules::monthly::Allowances& reference,
+                                                  const AmountBasis& basis) const;
     // The input problems, as `interpret` (typed_case.h) finds them.
     std::vector<std::string> problems() const;
 };

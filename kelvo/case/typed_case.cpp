@@ -197,6 +197,16 @@ model::Amounts Case::monthly_amounts(YearMonth month) const {
                                     {.grade = pay_grade, .service_start = service_start(), .service_end = end()});
 }
 
+MonthlyAllowances::MonthlyAllowances(const Case& c)
+    : case_(c),
+      basis_{.grade = c.pay_grade, .service_start = c.service_start(), .service_end = c.end()},
+      typed_(c.raw.typed_allowances()),
+      reference_(c.raw.suggested_allowances_on(c.settlement_month ? first_day(*c.settlement_month) : c.start(), basis_)) {}
+
+rules::monthly::Allowances MonthlyAllowances::operator()(YearMonth month) const {
+    return case_.raw.monthly_allowances(month, typed_, reference_, basis_);
+}
+
 }  // namespace kelvo::cases
 
 namespace kelvo::cases::model {

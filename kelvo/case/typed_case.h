@@ -66,6 +66,20 @@ struct Case {
     model::Amounts monthly_amounts(YearMonth month) const;
 };
 
+// The allowances of a case month by month; what every month starts from is read once.
+// The case must outlive it.
+class MonthlyAllowances {
+public:
+    explicit MonthlyAllowances(const Case& c);
+    rules::monthly::Allowances operator()(YearMonth month) const;
+
+private:
+    const Case& case_;
+    model::AmountBasis basis_;
+    rules::monthly::Allowances typed_;
+    rules::monthly::Allowances reference_;
+};
+
 // Either the typed case or the input problems, in the order the checks find them.
 struct Interpretation {
     std::optional<Case> typed;

@@ -21,17 +21,30 @@ bool has_continuous_service(Date service_start, Date reference, std::int64_t mon
 
 namespace {
 
+enum class Ground { PAYABLE, NOT_PAY_MONTH, NOT_EMPLOYED, SERVICE_TOO_SHORT };
+
+Ground ground(std::optional<Date> reference, std::int64_t months, std::optional<Date> start, std::optional<Date> end) {
+    if (!reference) return Ground::NOT_PAY_MONTH;
+    if (!start || !end) return Ground::PAYABLE;
+    if (*reference < *start || *reference > *end) return Ground::NOT_EMPLOYED;
+    if (!has_continuous_service(*start, *reference, months)) return Ground::SERVICE_TOO_SHORT;
+    return Ground::PAYABLE;
+}
+
 Verdict judge(const std::string& label, std::optional<Date> reference, std::int64_t months,
               std::optional<Date> start, std::optional<Date> end) {
-    if (!reference) return {false, label + " 지급월이 아닙니다"};
-    if (!start || !end) return {true, ""};
-    std::string ref = iso(*reference);
-    if (*reference < *start || *reference > *end)
-        return {false, label + " 기준일(" + ref + ")에 재직 중이 아닙니다"};
-    if (!has_continuous_service(*start, *reference, months))
-        return {false, label + " 기준일(" + ref + ") 기준 계속근로 " + std::to_string(months) +
-                           "개월 미만 (기산일 " + iso(*start) + ")"};
-    return {true, ""};
+    switch (ground(reference, months, start, end)) {
+        case Ground::PAYABLE:
+            return {true, ""};
+        case Ground::NOT_PAY_MONTH:
+            return {false, label + " 지급월이 아닙니다"};
+        case Ground::NOT_EMPLOYED:
+            return {false, label + " 기준일(" + iso(*reference) + ")에 재직 중이 아닙니다"};
+        case Ground::SERVICE_TOO_SHORT:
+            break;
+    }
+    return {false, label + " 기준일(" + iso(*reference) + ") 기준 계속근로 " + std::to_string(months) +
+                       "개월 미만 (기산일 " + iso(*start) + ")"};
 }
 
 }  // namespace
@@ -44,6 +57,16 @@ Verdict regular_bonus(std::optional<Date> service_start, std::optional<Date> ser
 Verdict holiday_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month) {
     return judge("명절휴가비", holiday_bonus_pay_day(month), HOLIDAY_BONUS_SERVICE_MONTHS,
                  service_start, service_end);
+}
+
+bool regular_bonus_payable(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month) {
+    return ground(regular_bonus_pay_day(month), REGULAR_BONUS_SERVICE_MONTHS, service_start, service_end) ==
+           Ground::PAYABLE;
+}
+
+bool holiday_bonus_payable(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month) {
+    return ground(holiday_bonus_pay_day(month), HOLIDAY_BONUS_SERVICE_MONTHS, service_start, service_end) ==
+           Ground::PAYABLE;
 }
 
 }  // namespace kelvo::rules::eligibility

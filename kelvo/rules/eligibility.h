@@ -23,5 +23,8 @@ std::optional<Date> holiday_bonus_pay_day(YearMonth month);
 bool has_continuous_service(Date service_start, Date reference, std::int64_t months);
 Verdict regular_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month);
 Verdict holiday_bonus(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month);
+// Whether those verdicts are payable, without writing their reasons.
+bool regular_bonus_payable(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month);
+bool holiday_bonus_payable(std::optional<Date> service_start, std::optional<Date> service_end, YearMonth month);
 
 }  // namespace kelvo::rules::eligibility

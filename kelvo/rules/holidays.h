@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvo/types.h"
@@ -26,6 +27,11 @@ const std::set<int>& SUPPORTED_YEARS();
 
 // The table entry for the date, or nullptr. Constant time.
 const PublicHoliday* public_holiday(Date d);
+const PublicHoliday* public_holiday(DayNumber day);
 bool is_vacation_paid_holiday(Date d);
+
+// The entries from first to last (day numbers, both included) as public_holiday finds them,
+// ascending: for walking a stretch of days instead of looking up each one.
+std::vector<std::pair<DayNumber, const PublicHoliday*>> holidays_between(DayNumber first, DayNumber last);
 
 }  // namespace kelvo::rules::holidays

@@ -10,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "kelvo/rules/holidays.h"
+#include "kelvo/rules/money.h"
 #include "kelvo/rules/wage_system.h"
+#include "kelvo/rules/weekly_holiday.h"
 #include "kelvo/types.h"
 
 namespace kelvo::rules::monthly {
@@ -34,6 +37,8 @@ struct AllowanceRule {
 const std::vector<AllowanceRule>& ALLOWANCES();
 inline constexpr std::array<std::string_view, 8> ALLOWANCE_NAMES{
     "기본급", "특수업무수당", "위험수당", "정액급식비", "근속수당", "정기상여금", "명절휴가비", "가족수당"};
+// One month's base amounts in the order of ALLOWANCE_NAMES.
+using Allowances = std::array<Won, ALLOWANCE_NAMES.size()>;
 
 struct LineItem {
     std::string name;
@@ -81,10 +86,36 @@ struct Options {
     std::set<Date> cleaning_days;
 };
 
+// What is typed for one month.
+struct MonthInputs {
+    std::int64_t extra_paid_holidays = 0;
+    std::optional<std::int64_t> month_paid_days_override;
+    std::optional<std::int64_t> counted_paid_days_override;
+};
+
 // Truncated to a whole number, then down to a multiple of 10.
 Won to_won(const Rational& x);
 std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, YearMonth month);
 MonthlyResult compute(const Contract& contract, YearMonth month,
                       const std::map<std::string, Won>& amounts, const Options& options = {});
+
+// The months of one contract: what does not change from month to month (the vacation rule,
+// the stretches, the part-time ratio, the holidays of the contract) is prepared once.
+// The contract must outlive it.
+class ContractMonths {
+public:
+    ContractMonths(const Contract& contract, std::vector<std::pair<Date, Date>> vacation_periods = {},
+                   std::set<Date> cleaning_days = {});
+
+    MonthlyResult compute(YearMonth month, const Allowances& amounts, const MonthInputs& inputs = {}) const;
+
+private:
+    const Contract& contract_;
+    weekly_holiday::WeeklyHolidayRule rule_;
+    std::vector<wage_system::Segment> segments_;
+    Rational ratio_;
+    std::optional<money::Fraction64> ratio64_;
+    std::vector<std::pair<DayNumber, const holidays::PublicHoliday*>> holidays_;  // of the contract, ascending
+};
 
 }  // namespace kelvo::rules::monthly

@@ -18,6 +18,8 @@ inline constexpr std::string_view WEEKDAY_KO = "월화수목금토일";
 
 // Monday = 0 .. Sunday = 6.
 int weekday_index(Date d);
+// The same for a day number (1970-01-01 was a Thursday).
+constexpr int weekday_index(DayNumber n) { return static_cast<int>((n % 7 + 10) % 7); }
 // The letter of index 0..6.
 std::string weekday_letter(int index);
 std::string weekday_ko(Date d);

@@ -370,6 +370,10 @@ TEST(CalcMonthlyYearMonths, ListsEveryMonthOfMonthlyStretchesOnce) {
          {{WageSystem::MONTHLY, ymd(2025, 12, 1), ymd(2027, 1, 1)}},
          {{2025, 12}, {2026, 1}, {2026, 2}, {2026, 3}, {2026, 4}, {2026, 5}, {2026, 6}, {2026, 7}, {2026, 8},
           {2026, 9}, {2026, 10}, {2026, 11}, {2026, 12}, {2027, 1}}},
+        {"stretches out of date order",
+         {{WageSystem::MONTHLY, ymd(2027, 1, 20), ymd(2027, 3, 5)},
+          {WageSystem::MONTHLY, ymd(2026, 12, 2), ymd(2027, 2, 10)}},
+         {{2027, 1}, {2027, 2}, {2027, 3}, {2026, 12}}},
         {"daily only", {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}}, {}},
         {"none", {}, {}},
     };

@@ -153,4 +153,16 @@ TEST(HolidayBonus, VerdictsAndReasons) {
     }
 }
 
+TEST(BonusPayable, AgreesWithTheVerdicts) {
+    const std::optional<Date> starts[] = {NONE, ymd(2025, 10, 18), ymd(2025, 10, 19), ymd(2026, 8, 27), ymd(2026, 9, 1)};
+    const std::optional<Date> ends[] = {NONE, ymd(2026, 1, 16), ymd(2026, 2, 28), ymd(2026, 9, 24), ymd(2027, 2, 28)};
+    for (const auto& s : starts)
+        for (const auto& e : ends)
+            for (unsigned m = 1; m <= 12; ++m) {
+                const auto month = kelvo::year_month(2026, m);
+                EXPECT_EQ(regular_bonus_payable(s, e, month), regular_bonus(s, e, month).payable) << show(s) << show(e) << m;
+                EXPECT_EQ(holiday_bonus_payable(s, e, month), holiday_bonus(s, e, month).payable) << show(s) << show(e) << m;
+            }
+}
+
 }  // namespace

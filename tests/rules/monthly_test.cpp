@@ -1,5 +1,6 @@
 #include "kelvo/rules/monthly.h"
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -559,6 +560,44 @@ TEST(MonthlyCompute, ReversedVacationIsRefusedByTheRule) {
         ADD_FAILURE() << "a reversed vacation was accepted";
     } catch (const kelvo::ValidationError& e) {
         EXPECT_STREQ(e.what(), "방학 종료일이 시작일보다 빠릅니다");
+    }
+}
+
+// Amounts whose products leave 64 bits take the exact path: the same whole-won truncation,
+// and the same refusal of a month whose total does not fit.
+TEST(MonthlyCompute, AmountsAtTheEdgeOf64BitsAreExact) {
+    const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 12, 31), 6.0);  // ratio 3/4
+    const Won huge = std::numeric_limits<Won>::max() / 3;                    // times 3 leaves 64 bits
+    const auto r = monthly::compute(c, kelvo::year_month(2026, 4), {{"기본급", huge}},
+                                    {.counted_paid_days_override = 25});
+    const auto& base = line(r, "기본급");
+    const Rational applied = Rational(mpz_class(std::to_string(huge))) * q("3/4");
+    EXPECT_EQ(base.applied_monthly, applied);
+    EXPECT_EQ(base.amount, monthly::to_won(applied * 25 / 26));
+    try {
+        monthly::compute(c, kelvo::year_month(2026, 4),
+                         {{"기본급", huge}, {"정액급식비", huge}, {"근속수당", huge}, {"가족수당", huge}});
+        ADD_FAILURE() << "a total beyond 64 bits was accepted";
+    } catch (const kelvo::ValidationError& e) {
+        EXPECT_STREQ(e.what(), "계산한 금액이 너무 큽니다 — 입력한 시간과 금액을 확인하세요");
+    }
+}
+
+// The months of one contract prepared once give what each month computed alone gives.
+TEST(MonthlyContractMonths, SameAsEachMonthAlone) {
+    const Contract c = contract(ymd(2026, 3, 16), ymd(2027, 2, 10), 6.0);
+    const std::vector<std::pair<Date, Date>> vacations{{ymd(2026, 7, 20), ymd(2026, 8, 28)},
+                                                       {ymd(2026, 12, 31), ymd(2027, 2, 10)}};
+    const std::set<Date> cleaning{ymd(2026, 8, 24), ymd(2026, 8, 25), ymd(2027, 1, 6)};
+    const monthly::ContractMonths months(c, vacations, cleaning);
+    monthly::Allowances row{};
+    for (size_t k = 0; k < row.size(); ++k) row[k] = AMOUNTS.count(std::string(monthly::ALLOWANCE_NAMES[k]))
+                                                         ? AMOUNTS.at(std::string(monthly::ALLOWANCE_NAMES[k]))
+                                                         : 0;
+    for (auto m = kelvo::year_month(2026, 3); m <= kelvo::year_month(2027, 2); m += std::chrono::months{1}) {
+        SCOPED_TRACE(kelvo::month_text(m));
+        const monthly::Options o{.extra_paid_holidays = 1, .vacation_periods = vacations, .cleaning_days = cleaning};
+        EXPECT_EQ(months.compute(m, row, {.extra_paid_holidays = 1}), monthly::compute(c, m, AMOUNTS, o));
     }
 }
 
