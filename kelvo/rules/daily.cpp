@@ -44,7 +44,7 @@ namespace {
 std::optional<Won> gross_pay_fast(const DailyResult& r) {
     fraction64::Sum sum;
     auto add = [&](Won pay, std::int64_t days, const Rational& holidays) {
-        const auto h = fraction64::small(holidays);
+        const auto h = money::fraction64(holidays);
         std::int64_t whole = 0, part = 0;
         if (!h || __builtin_mul_overflow(pay, days, &whole) || __builtin_mul_overflow(pay, h->num, &part)) return false;
         sum.add(whole);

@@ -88,26 +88,10 @@ std::optional<Fraction> nearest(double x, std::int64_t max_denominator) {
     return best;
 }
 
-std::optional<std::int64_t> small(const mpz_class& z) {
-    const mpz_srcptr p = z.get_mpz_t();
-    if (mpz_size(p) == 0) return 0;
-    if (mpz_size(p) > 1 || sizeof(mp_limb_t) < sizeof(std::int64_t)) return std::nullopt;
-    const mp_limb_t limb = mpz_getlimbn(p, 0);
-    if (limb > static_cast<mp_limb_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    const auto v = static_cast<std::int64_t>(limb);
-    return mpz_sgn(p) < 0 ? -v : v;
-}
-
-std::optional<Fraction> small(const Rational& q) {
-    auto n = small(q.get_num());
-    auto d = small(q.get_den());
-    if (!n || !d) return std::nullopt;
-    return Fraction{*n, *d};
-}
-
 Rational to_rational(Fraction f) {
-    Rational r(big(f.num), big(f.den));
-    r.canonicalize();
+    Rational r;
+    money::assign(r, f);
+    r.canonicalize();  // callers may pass a fraction not in lowest terms
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "kelvo/rules/money.h"
 #include "kelvo/types.h"
 
 namespace kelvo::rules::fraction64 {
@@ -14,18 +15,12 @@ namespace kelvo::rules::fraction64 {
 __extension__ typedef __int128 Wide;
 
 // num / den in lowest terms, den > 0.
-struct Fraction {
-    std::int64_t num = 0;
-    std::int64_t den = 1;
-    bool operator==(const Fraction&) const = default;
-};
+using Fraction = money::Fraction64;
 
 // money::nearest_rational(x, max_denominator) when its answer and the exact binary value of x
 // fit in 64 bits (0 and every x in [2^-8, 2^30); negative values take the exact path).
 std::optional<Fraction> nearest(double x, std::int64_t max_denominator = 10000);
 
-std::optional<std::int64_t> small(const mpz_class& z);
-std::optional<Fraction> small(const Rational& q);
 Rational to_rational(Fraction f);
 
 // An exact running sum of fractions in 128 bits; once a step would overflow, it says so.

@@ -75,12 +75,21 @@ Won floor_to_10_won(const Rational& x) {
     return to_int64(floor(tenth) * 10);
 }
 
+std::optional<std::int64_t> int64_of(const mpz_class& z) {
+    const mpz_srcptr p = z.get_mpz_t();
+    if (mpz_size(p) == 0) return 0;
+    if (mpz_size(p) > 1 || sizeof(mp_limb_t) < sizeof(std::int64_t)) return std::nullopt;
+    const mp_limb_t limb = mpz_getlimbn(p, 0);
+    if (limb > static_cast<mp_limb_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    const auto v = static_cast<std::int64_t>(limb);
+    return mpz_sgn(p) < 0 ? -v : v;
+}
+
 std::optional<Fraction64> fraction64(const Rational& x) {
-    if constexpr (sizeof(long) == sizeof(std::int64_t)) {
-        if (mpz_fits_slong_p(x.get_num_mpz_t()) && mpz_fits_slong_p(x.get_den_mpz_t()))
-            return Fraction64{mpz_get_si(x.get_num_mpz_t()), mpz_get_si(x.get_den_mpz_t())};
-    }
-    return std::nullopt;  // where long is narrower, always the exact path
+    const auto num = int64_of(x.get_num());
+    const auto den = int64_of(x.get_den());
+    if (!num || !den) return std::nullopt;
+    return Fraction64{*num, *den};
 }
 
 std::optional<Fraction64> times(Fraction64 f, std::int64_t k) {

@@ -32,7 +32,10 @@ Won floor_to_10_won(const Rational& x);
 struct Fraction64 {
     std::int64_t num = 0;
     std::int64_t den = 1;
+    bool operator==(const Fraction64&) const = default;
 };
+// The value of z where it fits in 64 bits (also where long is narrower).
+std::optional<std::int64_t> int64_of(const mpz_class& z);
 std::optional<Fraction64> fraction64(const Rational& x);
 // f * k, reduced.
 std::optional<Fraction64> times(Fraction64 f, std::int64_t k);

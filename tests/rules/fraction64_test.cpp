@@ -69,12 +69,13 @@ TEST(Fraction64Sum, ExactUntilItOverflows) {
 }
 
 TEST(Fraction64Small, OnlyValuesThatFit) {
-    EXPECT_EQ(fraction64::small(mpz_class(-42)), -42);
-    EXPECT_EQ(fraction64::small(mpz_class("9223372036854775807")), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(fraction64::small(mpz_class("9223372036854775808")), std::nullopt);
+    EXPECT_EQ(money::int64_of(mpz_class(-42)), -42);
+    EXPECT_EQ(money::int64_of(mpz_class("9223372036854775807")), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(money::int64_of(mpz_class("-9223372036854775807")), -std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(money::int64_of(mpz_class("9223372036854775808")), std::nullopt);
     Rational q(6, -4);
     q.canonicalize();
-    EXPECT_EQ(fraction64::small(q), (fraction64::Fraction{-3, 2}));
+    EXPECT_EQ(money::fraction64(q), (money::Fraction64{-3, 2}));
 }
 
 }  // namespace
