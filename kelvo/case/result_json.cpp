@@ -66,7 +66,7 @@ Json monthly_json(const rules::monthly::MonthlyResult& m) {
                              {"paid_days", i.paid_days ? Json(*i.paid_days) : Json(nullptr)}});
     Json days = Json::array();
     for (const auto& j : m.day_judgements)
-        days.push_back(Json{{"day", iso(j.day)}, {"paid", j.paid}, {"reason", j.reason}, {"in_window", j.in_window}});
+        days.push_back(Json{{"day", iso(j.day)}, {"paid", j.paid}, {"reason", j.reason.str()}, {"in_window", j.in_window}});
     Json window = nullptr;
     if (m.window) window = Json{{"start", iso(m.window->first)}, {"end", iso(m.window->second)}};
     return Json{{"year", year_of(m.month)},

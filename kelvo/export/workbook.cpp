@@ -273,7 +273,7 @@ void calendar_days(Sheet& sheet, const MonthlyResult& m, int row) {
                 state = "무급";
                 s.fill = UNPAID;
             }
-            sheet.text(row, col, std::to_string(day) + "일\n" + state + " | " + j->reason, s);
+            sheet.text(row, col, std::to_string(day) + "일\n" + state + " | " + j->reason.str(), s);
         }
         sheet.height(row, 48);
     }

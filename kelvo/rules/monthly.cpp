@@ -85,7 +85,7 @@ DayJudgement judge_day(const DayFacts& f, const WeeklyHolidayRule& rule) {
     const bool weekly_day = f.weekday == pattern.weekly_holiday_index();
     auto weekly = [&] {
         if (!rule.is_paid(f.number)) return DayJudgement{d, false, "방학으로 소정근로일 미충족(주휴 미발생)"};
-        return DayJudgement{d, true, h ? "주휴일·" + h->name : std::string("주휴일")};
+        return DayJudgement{d, true, h ? ReasonText("주휴일·" + h->name) : ReasonText("주휴일")};
     };
 
     if (f.cleaning) return {d, true, "청소일(근로일)"};

@@ -12,6 +12,7 @@
 
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
+#include "kelvo/rules/reason_text.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/rules/weekly_holiday.h"
 #include "kelvo/types.h"
@@ -54,7 +55,7 @@ struct LineItem {
 struct DayJudgement {
     Date day;
     bool paid;
-    std::string reason;
+    ReasonText reason;
     bool in_window = true;
     bool operator==(const DayJudgement&) const = default;
 };
