@@ -249,7 +249,10 @@ void monthly_block(ReportText& out, const MonthlyResult& m) {
         out.add("   ");
         out.padded(item.name, name_cells(item.name, i), 16);
         out.won(item.base_monthly, 13);
-        out.won(item.applied_monthly, 13);
+        if (const auto f = item.applied_monthly.small())
+            out.won(f->num / f->den, 13);  // truncated toward zero, as for any amount shown
+        else
+            out.won(item.applied_monthly.rational(), 13);
         out.add("  ");
         // The basis, with the item's own paid days where they differ from the month's.
         const std::string_view basis = rules::monthly::text(item.basis);

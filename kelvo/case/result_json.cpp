@@ -59,8 +59,8 @@ Json monthly_json(const rules::monthly::MonthlyResult& m) {
     for (const auto& i : m.items)
         items.push_back(Json{{"name", i.name},
                              {"base_monthly", i.base_monthly},
-                             {"part_time_ratio", fraction(i.part_time_ratio)},
-                             {"applied_monthly", fraction(i.applied_monthly)},
+                             {"part_time_ratio", fraction(i.part_time_ratio.rational())},
+                             {"applied_monthly", fraction(i.applied_monthly.rational())},
                              {"basis", std::string(rules::monthly::text(i.basis))},
                              {"amount", i.amount},
                              {"paid_days", i.paid_days ? Json(*i.paid_days) : Json(nullptr)}});

@@ -57,12 +57,12 @@ void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, std
         const Date last = m.window ? m.window->second : last_day(m.month);
         std::vector<std::string> items;
         for (const auto& item : m.items) {
-            if (item.applied_monthly <= 0) continue;
+            if (item.applied_monthly.sign() <= 0) continue;
             if (is_bonus(item.name))
-                bonuses.push_back(amount(item.name, item.applied_monthly) + "(" + std::to_string(year_of(m.month)) + "년 " +
+                bonuses.push_back(amount(item.name, item.applied_monthly.rational()) + "(" + std::to_string(year_of(m.month)) + "년 " +
                                   std::to_string(month_of(m.month)) + "월)");
             else
-                items.push_back(amount(item.name, item.applied_monthly));
+                items.push_back(amount(item.name, item.applied_monthly.rational()));
         }
         if (!runs.empty() && runs.back().items == items)
             runs.back().to = last;

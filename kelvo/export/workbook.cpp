@@ -353,8 +353,8 @@ void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, co
     for (const auto& item : m.items) {
         sheet.text(row, 0, item.name, item_style(0));
         sheet.number(row, 1, static_cast<double>(item.base_monthly), item_style(1));
-        sheet.number(row, 2, rules::money::to_double(item.part_time_ratio), item_style(2));
-        sheet.number(row, 3, rules::money::trunc(item.applied_monthly).get_d(), item_style(3));
+        sheet.number(row, 2, rules::money::to_double(item.part_time_ratio.rational()), item_style(2));
+        sheet.number(row, 3, rules::money::trunc(item.applied_monthly.rational()).get_d(), item_style(3));
         sheet.text(row, 4, rules::monthly::text(item.basis), item_style(4));
         if (item.paid_days) sheet.number(row, 5, static_cast<double>(*item.paid_days), item_style(5));
         else sheet.text(row, 5, "-", item_style(5));

@@ -137,10 +137,11 @@ struct Month {
 };
 
 // floor(f * k / m) truncated, down to 10 won: in 64 bits where it fits, else exactly.
-Won line_won(const Rational& exact, std::optional<money::Fraction64> fast, std::int64_t k, std::int64_t m) {
-    if (fast)
+Won line_won(const ExactValue& value, std::int64_t k, std::int64_t m) {
+    if (const auto fast = value.small())
         if (auto whole = money::trunc_quotient(*fast, k, m))
             if (auto won = money::floor_to_10(*whole)) return *won;
+    const Rational exact = value.rational();
     if (k == 1 && m == 1) return to_won(exact);
     return to_won(exact * rat(k) / rat(m));
 }
@@ -196,6 +197,7 @@ ContractMonths::ContractMonths(const Contract& contract, std::vector<std::pair<D
       segments_(contract.segments()),
       ratio_(money::nearest_rational(contract.part_time_ratio())),
       ratio64_(money::fraction64(ratio_)),
+      ratio_value_(ratio_),
       holidays_(holidays::holidays_between(day_number(contract.start()), day_number(contract.end()))) {}
 
 MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts, const MonthInputs& in) const {
@@ -254,7 +256,6 @@ MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts
     std::vector<std::string> warnings = month_warnings(m, amounts, in, denominator, numerator, work_paid);
 
     // One line per allowance, in the fixed order; the month's total must be representable too.
-    static const Rational ONE(1);
     const bool work_days_lines = m.vacation_month && m.status_change;
     const auto& rules = ALLOWANCES();
     std::vector<LineItem> items;
@@ -267,14 +268,14 @@ MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts
         LineItem& item = items.emplace_back();
         item.name = r.name;
         item.base_monthly = base;
-        item.part_time_ratio = proportional ? ratio_ : ONE;
+        item.part_time_ratio = proportional ? ratio_value_ : ExactValue(1);
         std::optional<money::Fraction64> applied;
         if (const auto line_ratio = proportional ? ratio64_ : money::Fraction64{1, 1})
             applied = money::times(*line_ratio, base);
-        if (!applied)
-            item.applied_monthly = rat(base) * item.part_time_ratio;
-        else if (applied->num != 0)  // a new item already holds 0
-            money::assign(item.applied_monthly, *applied);
+        if (applied)
+            item.applied_monthly = *applied;
+        else
+            item.applied_monthly = Rational(rat(base) * item.part_time_ratio.rational());
 
         const bool work_line = r.name == "가족수당" || r.name == "근속수당";
         Basis basis = r.basis;
@@ -285,9 +286,9 @@ MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts
         const std::int64_t line_numerator = (work_line && work_days_lines) ? work_paid : numerator;
         Won amount = 0;
         if (basis == Basis::FULL) {
-            amount = m.window ? line_won(item.applied_monthly, applied, 1, 1) : 0;
+            amount = m.window ? line_won(item.applied_monthly, 1, 1) : 0;
         } else if (denominator > 0) {
-            amount = line_won(item.applied_monthly, applied, line_numerator, denominator);
+            amount = line_won(item.applied_monthly, line_numerator, denominator);
             item.paid_days = line_numerator;
         }
         item.basis = basis;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kelvo/rules/exact_value.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
 #include "kelvo/rules/reason_text.h"
@@ -44,8 +45,8 @@ using Allowances = std::array<Won, ALLOWANCE_NAMES.size()>;
 struct LineItem {
     std::string name;
     Won base_monthly;
-    Rational part_time_ratio;
-    Rational applied_monthly;
+    ExactValue part_time_ratio;
+    ExactValue applied_monthly;
     Basis basis;
     Won amount;
     std::optional<std::int64_t> paid_days;
@@ -116,6 +117,7 @@ private:
     std::vector<wage_system::Segment> segments_;
     Rational ratio_;
     std::optional<money::Fraction64> ratio64_;
+    ExactValue ratio_value_;
     std::vector<std::pair<DayNumber, const holidays::PublicHoliday*>> holidays_;  // of the contract, ascending
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kelvo/rules/exact_value.h"
 #include "kelvo/rules/money.h"
 
 namespace {
@@ -76,6 +77,21 @@ TEST(Fraction64Small, OnlyValuesThatFit) {
     Rational q(6, -4);
     q.canonicalize();
     EXPECT_EQ(money::fraction64(q), (money::Fraction64{-3, 2}));
+}
+
+// Values held in 64 bits and values beyond them compare, sign and convert as their exact value.
+TEST(ExactValue, SmallAndBigFormsAgreeWithTheRational) {
+    const Rational huge("123456789012345678901234567890/7");
+    const Rational cases[] = {Rational(0), Rational(-3, 2), Rational(2'144'500), huge, -huge, Rational(1, 3) + huge};
+    for (const Rational& q : cases) {
+        const ExactValue v(q);
+        EXPECT_EQ(v.rational(), q);
+        EXPECT_EQ(v.sign(), sgn(q));
+        EXPECT_EQ(v.small().has_value(), money::fraction64(q).has_value());
+        for (const Rational& other : cases) EXPECT_EQ(v == ExactValue(other), q == other) << q << " " << other;
+    }
+    EXPECT_EQ(ExactValue(money::Fraction64{3, 4}), ExactValue(Rational(3, 4)));
+    EXPECT_EQ(ExactValue(7), ExactValue(Rational(7)));
 }
 
 }  // namespace
