@@ -47,7 +47,7 @@ std::string row_text(const Json& row, const char* key) {
 }  // namespace
 
 std::int64_t CaseData::weekly_workdays() const {
-    return static_cast<std::int64_t>(rules::workdays::parse_workdays(workdays).size());
+    return rules::workdays::count_workdays(workdays);
 }
 
 rules::workdays::WorkPattern CaseData::pattern() const {

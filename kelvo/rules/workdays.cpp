@@ -1,6 +1,8 @@
 #include "kelvo/rules/workdays.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 #include "kelvo/text.h"
 
@@ -21,6 +23,23 @@ int letter_index(std::string_view s) {
     return pos == std::u32string::npos ? -1 : static_cast<int>(pos);
 }
 
+// The letters of a text made of weekday letters only (no blanks, nothing else), one bit each
+// (Monday = bit 0); nullopt for any other text, which takes the general path.
+std::optional<unsigned> plain_letters(std::string_view input) {
+    constexpr std::size_t LETTER = 3;  // every weekday letter is three bytes in UTF-8
+    if (input.empty() || input.size() % LETTER != 0) return std::nullopt;
+    unsigned mask = 0;
+    for (std::size_t at = 0; at < input.size(); at += LETTER) {
+        const std::string_view c = input.substr(at, LETTER);
+        int index = -1;
+        for (int k = 0; k < 7 && index < 0; ++k)
+            if (WEEKDAY_KO.substr(static_cast<std::size_t>(k) * LETTER, LETTER) == c) index = k;
+        if (index < 0) return std::nullopt;
+        mask |= 1u << index;
+    }
+    return mask;
+}
+
 unsigned days_in_month(YearMonth month) { return static_cast<unsigned>((month / std::chrono::last).day()); }
 
 }  // namespace
@@ -31,9 +50,20 @@ int weekday_index(Date d) {
 
 std::string weekday_letter(int index) { return text::encode(letters().at(static_cast<size_t>(index))); }
 
+std::int64_t count_workdays(std::string_view input) {
+    if (const auto mask = plain_letters(input)) return std::popcount(*mask);
+    return static_cast<std::int64_t>(parse_workdays(input).size());
+}
+
 std::string weekday_ko(Date d) { return weekday_letter(weekday_index(d)); }
 
 std::set<std::string> parse_workdays(std::string_view input) {
+    if (const auto mask = plain_letters(input)) {
+        std::set<std::string> result;
+        for (std::size_t k = 0; k < 7; ++k)
+            if (*mask & (1u << k)) result.emplace(WEEKDAY_KO.substr(k * 3, 3));
+        return result;
+    }
     std::u32string cps = text::decode(text::trim(input));
     std::set<std::string> result;
     std::set<char32_t> unknown;

@@ -26,6 +26,8 @@ std::string weekday_ko(Date d);
 
 // The set of weekday letters in the text; order and repetition do not matter.
 std::set<std::string> parse_workdays(std::string_view text);
+// The number of weekdays parse_workdays(text) names.
+std::int64_t count_workdays(std::string_view text);
 
 Date add_months(Date day, std::int64_t months);
 Date month_period_end(Date start, std::int64_t months = 1);

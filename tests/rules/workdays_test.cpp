@@ -54,7 +54,10 @@ TEST(ParseWorkdays, GivesTheSetOfLettersIgnoringOrderRepetitionAndOuterBlanks) {
         {"", {}},
         {"   ", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_workdays(c.text), c.expected) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_workdays(c.text), c.expected) << c.text;
+        EXPECT_EQ(count_workdays(c.text), static_cast<std::int64_t>(c.expected.size())) << c.text;
+    }
 }
 
 TEST(ParseWorkdays, NamesEachUnknownCharacterOnceInCodePointOrder) {
@@ -70,8 +73,10 @@ TEST(ParseWorkdays, NamesEachUnknownCharacterOnceInCodePointOrder) {
         {"가a월가", "알 수 없는 요일: a가"},
         {"Mon", "알 수 없는 요일: Mno"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(error_of([&] { (void)parse_workdays(c.text); }), c.message) << c.text;
+        EXPECT_EQ(error_of([&] { (void)count_workdays(c.text); }), c.message) << c.text;
+    }
 }
 
 // ---- add_months, month_period_end, last_day_of_month ---------------------------
