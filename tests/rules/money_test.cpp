@@ -173,7 +173,7 @@ TEST(MoneyFraction64, AgreesWithExactArithmeticOrStepsAside) {
             EXPECT_EQ(r, product);
             EXPECT_EQ(r.get_den(), product.get_den());  // reduced, positive denominator
         } else {
-            EXPECT_TRUE(product.get_num() > MAX || product.get_num() < MIN || c.k == MIN);
+            EXPECT_TRUE(product.get_num() > kelvo::big(MAX) || product.get_num() < kelvo::big(MIN) || c.k == MIN);
         }
         if (const auto t = trunc_quotient(*f, c.k, c.m)) {
             EXPECT_EQ(mpz_class(std::to_string(*t)), trunc(exact));
