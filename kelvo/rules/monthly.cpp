@@ -196,7 +196,6 @@ ContractMonths::ContractMonths(const Contract& contract, std::vector<std::pair<D
       rule_(contract.start(), contract.end(), contract.pattern(), std::move(vacation_periods), std::move(cleaning_days)),
       segments_(contract.segments()),
       ratio_(money::nearest_rational(contract.part_time_ratio())),
-      ratio64_(money::fraction64(ratio_)),
       ratio_value_(ratio_),
       holidays_(holidays::holidays_between(day_number(contract.start()), day_number(contract.end()))) {}
 
@@ -270,7 +269,7 @@ MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts
         item.base_monthly = base;
         item.part_time_ratio = proportional ? ratio_value_ : ExactValue(1);
         std::optional<money::Fraction64> applied;
-        if (const auto line_ratio = proportional ? ratio64_ : money::Fraction64{1, 1})
+        if (const auto line_ratio = proportional ? ratio_value_.small() : money::Fraction64{1, 1})
             applied = money::times(*line_ratio, base);
         if (applied)
             item.applied_monthly = *applied;

@@ -116,7 +116,6 @@ private:
     weekly_holiday::WeeklyHolidayRule rule_;
     std::vector<wage_system::Segment> segments_;
     Rational ratio_;
-    std::optional<money::Fraction64> ratio64_;
     ExactValue ratio_value_;
     std::vector<std::pair<DayNumber, const holidays::PublicHoliday*>> holidays_;  // of the contract, ascending
 };
