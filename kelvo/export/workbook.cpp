@@ -1,6 +1,7 @@
 #include "kelvo/export/workbook.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "kelvo/format.h"
+#include "kelvo/export/book_writer.h"
 #include "kelvo/export/workbook_file.h"
-#include "kelvo/export/workbook_sheet.h"
 #include "kelvo/rules/money.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/workdays.h"
@@ -27,7 +28,8 @@ using calc::CaseResult;
 using detail::Border;
 using detail::HAlign;
 using detail::Line;
-using detail::Sheet;
+using detail::BookWriter;
+using Sheet = detail::SheetWriter;
 using detail::Style;
 using detail::VAlign;
 using rules::daily::DailyResult;
@@ -63,21 +65,6 @@ Style header_style(bool peach) {
 // A note under a table: small grey text from the top of its merged block.
 Style note_style(double size) { return {.size = size, .color = GREY, .valign = VAlign::TOP, .wrap = true}; }
 
-lxw_worksheet* add_sheet(lxw_workbook* wb, const std::string& name) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, name.c_str());
-    if (!ws) throw std::runtime_error("엑셀 시트를 만들 수 없습니다: " + name);
-    return ws;
-}
-
-void print_setup(Sheet& sheet, int last_row, int last_col) {
-    lxw_worksheet* ws = sheet.raw();
-    worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
-    detail::check(worksheet_print_area(ws, 0, 0, static_cast<lxw_row_t>(last_row), static_cast<lxw_col_t>(last_col)));
-    worksheet_set_paper(ws, 9);  // A4
-    worksheet_set_landscape(ws);
-    worksheet_fit_to_pages(ws, 1, 1);
-    worksheet_set_margins(ws, 0.34, 0.3, 0.5, 0.5);
-}
 
 // A school year runs from 1 March to the end of February.
 int school_year(YearMonth m) { return month_of(m) >= 3 ? year_of(m) : year_of(m) - 1; }
@@ -118,11 +105,11 @@ std::optional<int> daily_school_year(const Case& c, const CaseResult& result) {
     return school_year(year_month(*start));
 }
 
-void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
+void daily_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
     if (!result.daily) return;
     const DailyResult& d = *result.daily;
     const bool several = d.rate_periods.size() > 1;
-    Sheet sheet(add_sheet(wb, DAILY_SHEET), formats);
+    Sheet& sheet = book.add_sheet(DAILY_SHEET);
     sheet.widths({16.78, 7.11, 12.66, 14.78, 8.55, 8.55, 8.55, 8.55, 13, 13, 13, 10});
     const auto year = daily_school_year(c, result);
     title(sheet, (year ? school_year_text(*year) + " " : std::string()) + "1개월 미만 근로자 임금 산정", DAILY_LAST_COL);
@@ -194,7 +181,7 @@ void daily_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, cons
             last_row = row++;
         }
     }
-    print_setup(sheet, last_row, DAILY_LAST_COL);
+    sheet.print_area(last_row, DAILY_LAST_COL);
 }
 
 // ---- monthly sheets --------------------------------------------------------
@@ -321,9 +308,9 @@ int monthly_calendar(Sheet& sheet, const MonthlyResult& m, int start) {
     return start + 9;
 }
 
-void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const MonthlyResult& m) {
+void monthly_sheet(BookWriter& book, const Case& c, const MonthlyResult& m) {
     const std::string ym = month_text(m.month);
-    Sheet sheet(add_sheet(wb, "월급제(" + ym + ")"), formats);
+    Sheet& sheet = book.add_sheet("월급제(" + ym + ")");
     sheet.widths({18, 15, 13, 16, 14, 14, 14, 21});
     title(sheet, school_year_text(school_year(m.month)) + " 월급제 임금 산정 (" + ym + ")", MONTHLY_LAST_COL);
 
@@ -376,7 +363,7 @@ void monthly_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, co
                 "※ 월급제 시트는 수당별 지급액만 산출하며 보험료 공제는 계산하지 않습니다.", note_style(9));
 
     const int last_row = monthly_calendar(sheet, m, total + 5);
-    print_setup(sheet, last_row, MONTHLY_LAST_COL);
+    sheet.print_area(last_row, MONTHLY_LAST_COL);
 }
 
 // ---- summary sheet ---------------------------------------------------------
@@ -402,9 +389,9 @@ std::vector<Part> payment_parts(const Case& c, const CaseResult& result) {
 }
 
 // The last sheet, for the budget request: every part's amount and the case's total.
-void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, const CaseResult& result) {
+void summary_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
     const std::vector<Part> parts = payment_parts(c, result);
-    Sheet sheet(add_sheet(wb, "합계"), formats);
+    Sheet& sheet = book.add_sheet("합계");
     sheet.widths({24, 30, 18, 30});
 
     std::optional<int> first_year, last_year;
@@ -462,7 +449,7 @@ void summary_sheet(lxw_workbook* wb, detail::Formats& formats, const Case& c, co
     sheet.merge(row + 2, 0, row + 3, SUMMARY_LAST_COL,
                 "※ 지급액은 고용보험료 등을 공제하기 전의 금액이며, 구분별 산정 내역은 각 시트에 있습니다.",
                 note_style(9));
-    print_setup(sheet, row + 3, SUMMARY_LAST_COL);
+    sheet.print_area(row + 3, SUMMARY_LAST_COL);
 }
 
 }  // namespace
@@ -497,12 +484,11 @@ fs::path write(const CaseData& c, const CaseResult& result, const fs::path& path
 fs::path write(const Case& c, const CaseResult& result, const fs::path& path) {
     refuse_empty(result);
 
-    detail::save(path, [&](lxw_workbook* wb) {
-        detail::Formats formats(wb);
-        daily_sheet(wb, formats, c, result);
-        for (const auto& m : result.monthly_results) monthly_sheet(wb, formats, c, m);
-        summary_sheet(wb, formats, c, result);
-    });
+    BookWriter book;
+    daily_sheet(book, c, result);
+    for (const auto& m : result.monthly_results) monthly_sheet(book, c, m);
+    summary_sheet(book, c, result);
+    detail::save_archive(path, [&] { return book.archive(std::time(nullptr)); });
     return path;
 }
 

@@ -90,7 +90,7 @@ std::string read_part(zip_t* za, zip_uint64_t index, zip_stat_t& st, const fs::p
     return data;
 }
 
-// Rewrites the workbook, styles and sheet parts of the archive libxlsxwriter wrote (`bytes`)
+// Rewrites the workbook and styles parts of the archive libxlsxwriter wrote (`bytes`)
 // and gives the archive; libzip copies every other entry with its compressed bytes.
 std::string finish_parts(const std::string& bytes, const fs::path& target) {
     zip_error_t err;
@@ -119,11 +119,6 @@ std::string finish_parts(const std::string& bytes, const fs::path& target) {
         std::string result;  // must outlive zip_close, which reads it
     };
     std::vector<Edit> edits = {{WORKBOOK_PART, with_calc_properties, {}}, {STYLES_PART, with_hangul_charset, {}}};
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name && std::string_view(name).starts_with("xl/worksheets/sheet")) edits.push_back({name, with_fit_pages, {}});
-    }
     for (Edit& edit : edits) {
         const zip_int64_t index = zip_name_locate(za, edit.name.c_str(), 0);
         if (index < 0) fail(target, zip_message(za));
@@ -199,22 +194,6 @@ std::string with_calc_properties(std::string_view workbook_xml) {
     return xml;
 }
 
-std::string with_fit_pages(std::string_view sheet_xml) {
-    std::string xml(sheet_xml);
-    const std::size_t start = xml.find("<pageSetup ");
-    if (start == std::string::npos || xml.find(R"(fitToPage="1")") == std::string::npos) return xml;
-    const std::size_t close = xml.find('>', start);
-    if (close == std::string::npos) return xml;
-    const std::size_t end = xml[close - 1] == '/' ? close - 1 : close;
-    std::string added;
-    const std::string_view element(xml.data() + start, end - start);
-    for (const char* attribute : {"fitToWidth", "fitToHeight"})
-        if (element.find(std::string(" ") + attribute + "=") == std::string_view::npos)
-            added += std::string(" ") + attribute + R"(="1")";
-    xml.insert(end, added);
-    return xml;
-}
-
 std::string with_hangul_charset(std::string_view styles_xml) {
     constexpr std::string_view font = R"(<name val="돋움"/><family val=")", charset = R"(<charset val="129"/>)";
     std::string xml;
@@ -235,12 +214,30 @@ std::string with_hangul_charset(std::string_view styles_xml) {
     return xml;
 }
 
-void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build, bool streamed) {
-    if (target.has_parent_path()) {
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) fail(target, reason_text(ec));
+namespace {
+
+void create_parents(const fs::path& target) {
+    if (!target.has_parent_path()) return;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) fail(target, reason_text(ec));
+}
+
+}  // namespace
+
+void save_archive(const fs::path& target, const std::function<std::string()>& archive) {
+    create_parents(target);
+    settle_heap();
+    const std::string bytes = archive();
+    try {
+        write_file_atomically(target, bytes);
+    } catch (const fs::filesystem_error& e) {
+        fail(target, reason_text(e.code()));
     }
+}
+
+void save(const fs::path& target, const std::function<void(lxw_workbook*)>& build, bool streamed) {
+    create_parents(target);
     const Cleanup temporary{temporary_beside(target)};
     // libxlsxwriter tells of a file it cannot create on the standard error, in English:
     // create it first, so that a folder without room or rights is told in our words.

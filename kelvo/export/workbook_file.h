@@ -1,5 +1,6 @@
-// Saving a libxlsxwriter workbook as a user's file: calculation properties that the
-// writer cannot set, and an atomic replacement of the target.
+// Saving a workbook as a user's file: a libxlsxwriter workbook with the calculation
+// properties that library cannot set, or an archive made in memory; either replaces the
+// target atomically.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,11 @@ namespace kelvo::exports::workbook::detail {
 // written (libxlsxwriter's constant-memory mode: rows strictly in order, no merges).
 void save(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build, bool streamed = false);
 
+// Creates missing parent folders, lets `archive` make the archive's bytes, and replaces
+// `target` with them atomically; on failure the target keeps its old content and the
+// message names it.
+void save_archive(const std::filesystem::path& target, const std::function<std::string()>& archive);
+
 // The workbook part with <calcPr> asking for a full automatic recalculation on load
 // (fullCalcOnLoad, forceFullCalc, calcMode="auto"); other attributes of calcPr stay.
 std::string with_calc_properties(std::string_view workbook_xml);
@@ -26,10 +32,5 @@ std::string with_calc_properties(std::string_view workbook_xml);
 // The styles part with the Hangul charset on every font of our Korean face, which
 // libxlsxwriter 1.1 leaves out although format_set_font_charset is called.
 std::string with_hangul_charset(std::string_view styles_xml);
-
-// A worksheet part fitted to pages with fitToWidth and fitToHeight written out, which
-// libxlsxwriter leaves out when they are 1 (the format's default) and some readers
-// then take as unset.
-std::string with_fit_pages(std::string_view sheet_xml);
 
 }  // namespace kelvo::exports::workbook::detail

@@ -1,0 +1,715 @@
+#include "kelvo/export/book_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <zip.h>
+
+#include "kelvo/export/xlsx_theme.h"
+#include "kelvo/export/zip_memory.h"
+
+namespace kelvo::exports::workbook::detail {
+
+namespace {
+
+// A cell holds at most this many characters.
+constexpr std::size_t MAX_TEXT_CHARS = 32'767;
+constexpr double DEFAULT_ROW_HEIGHT = 15;
+constexpr const char* FONT = "돋움";
+constexpr std::string_view DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view MAIN_NS = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view REL_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+// Deflate level of every part: that of the spreadsheet programs' own writers.
+constexpr int DEFLATE_LEVEL = 6;
+
+std::size_t utf8_chars(std::string_view s) {
+    std::size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+void add_int(std::string& out, long long v) {
+    char buf[24];
+    out.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
+
+// A number as the spreadsheet's files carry it: 16 significant digits, trailing zeros dropped.
+void add_number(std::string& out, double v) {
+    char buf[40];
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 16).ptr;
+    for (char* p = buf; p != end; ++p)  // "1E+16", "NAN", "INF"
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    out.append(buf, static_cast<std::size_t>(end - buf));
+}
+
+// Text content: &, < and > as entities.
+void add_escaped(std::string& out, std::string_view s) {
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char* entity = s[i] == '&' ? "&amp;" : s[i] == '<' ? "&lt;" : s[i] == '>' ? "&gt;" : nullptr;
+        if (!entity) continue;
+        out.append(s.substr(done, i - done));
+        out.append(entity);
+        done = i + 1;
+    }
+    out.append(s.substr(done));
+}
+
+// An attribute value: as text content, and the double quote as an entity.
+void add_attribute(std::string& out, std::string_view s) {
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '"') continue;
+        add_escaped(out, s.substr(done, i - done));
+        out.append("&quot;");
+        done = i + 1;
+    }
+    add_escaped(out, s.substr(done));
+}
+
+// "A", "B", ... "Z", "AA", ...
+void add_column(std::string& out, int col) {
+    char letters[4];
+    int n = 0;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+    while (n) out.push_back(letters[--n]);
+}
+
+void add_cell_name(std::string& out, int row, int col) {
+    add_column(out, col);
+    add_int(out, row + 1);
+}
+
+void add_range(std::string& out, int row1, int col1, int row2, int col2) {
+    add_cell_name(out, row1, col1);
+    if (row1 == row2 && col1 == col2) return;
+    out.push_back(':');
+    add_cell_name(out, row2, col2);
+}
+
+void add_absolute_cell(std::string& out, int row, int col) {
+    out.push_back('$');
+    add_column(out, col);
+    out.push_back('$');
+    add_int(out, row + 1);
+}
+
+// A sheet name as a formula names it: quoted, inner quotes doubled, unless it is only
+// letters, digits, '_' and '.'.
+std::string quoted_sheet(std::string_view name) {
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    });
+    if (plain && !name.empty()) return std::string(name);
+    std::string out = "'";
+    for (const char c : name) {
+        out.push_back(c);
+        if (c == '\'') out.push_back('\'');
+    }
+    out.push_back('\'');
+    return out;
+}
+
+void add_rgb(std::string& out, std::uint32_t rgb) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "FF%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    out.append(buf);
+}
+
+// Column width in the file's unit: whole pixels of the default font's digit, 256ths of it.
+double stored_width(double width) {
+    constexpr double digit = 7, padding = 5;
+    if (width <= 0) return width;
+    if (width < 1) return static_cast<std::uint16_t>(static_cast<std::uint16_t>(width * (digit + padding) + 0.5) / digit * 256.0) / 256.0;
+    return static_cast<std::uint16_t>((static_cast<std::uint16_t>(width * digit + 0.5) + padding) / digit * 256.0) / 256.0;
+}
+
+const char* line_name(Line l) {
+    switch (l) {
+        case Line::THIN: return "thin";
+        case Line::MEDIUM: return "medium";
+        case Line::DOUBLE: return "double";
+        case Line::NONE: break;
+    }
+    return nullptr;
+}
+
+struct FontKey {
+    double size;
+    bool bold;
+    std::uint32_t color;
+    auto operator<=>(const FontKey&) const = default;
+};
+
+// Control characters other than tab and line feed, which XML cannot carry, as _xHHHH_.
+std::string shared_text(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "_x%04X_", u);
+            out.append(buf);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Formats numbered in the order the sheets first use them, and the fonts, fills and borders
+// they refer to, numbered in the order of the formats.
+struct StyleTable {
+    std::vector<std::uint32_t> format_of;  // by style number; 0: not used
+    std::vector<std::uint32_t> used;       // style numbers by format number - 1
+    std::vector<std::uint32_t> font, fill, border;  // by format number - 1
+    std::vector<FontKey> fonts;
+    std::vector<std::uint32_t> fills;
+    std::vector<Border> borders;
+};
+
+std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
+    std::string x(DECLARATION);
+    x.reserve(4096 + 400 * t.used.size());
+    x += "<styleSheet xmlns=\"";
+    x += MAIN_NS;
+    x += "\"><fonts count=\"";
+    add_int(x, static_cast<long long>(t.fonts.size() + 1));
+    x += "\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
+    for (const FontKey& f : t.fonts) {
+        x += "<font>";
+        if (f.bold) x += "<b/>";
+        x += "<sz val=\"";
+        add_number(x, f.size);
+        x += "\"/>";
+        if (f.color == NO_COLOR) {
+            x += "<color theme=\"1\"/>";
+        } else {
+            x += "<color rgb=\"";
+            add_rgb(x, f.color);
+            x += "\"/>";
+        }
+        x += "<name val=\"";
+        x += FONT;
+        x += "\"/><family val=\"2\"/><charset val=\"129\"/></font>";
+    }
+    x += "</fonts><fills count=\"";
+    add_int(x, static_cast<long long>(t.fills.size() + 2));
+    x += "\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+    for (const std::uint32_t rgb : t.fills) {
+        x += "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"";
+        add_rgb(x, rgb);
+        x += "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+    }
+    x += "</fills><borders count=\"";
+    add_int(x, static_cast<long long>(t.borders.size() + 1));
+    x += "\"><border><left/><right/><top/><bottom/><diagonal/></border>";
+    for (const Border& b : t.borders) {
+        x += "<border>";
+        for (const auto& [side, line] :
+             {std::pair{"left", b.left}, std::pair{"right", b.right}, std::pair{"top", b.top}, std::pair{"bottom", b.bottom}}) {
+            x += '<';
+            x += side;
+            if (const char* name = line_name(line)) {
+                x += " style=\"";
+                x += name;
+                x += "\"><color rgb=\"FF000000\"/></";
+                x += side;
+                x += '>';
+            } else {
+                x += "/>";
+            }
+        }
+        x += "<diagonal/></border>";
+    }
+    x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+         "<cellXfs count=\"";
+    add_int(x, static_cast<long long>(t.used.size() + 1));
+    x += "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (std::size_t i = 0; i < t.used.size(); ++i) {
+        const Style& s = styles[t.used[i]];
+        x += "<xf numFmtId=\"";
+        x += s.money ? "3" : "0";  // 3: "#,##0", built in
+        x += "\" fontId=\"";
+        add_int(x, t.font[i]);
+        x += "\" fillId=\"";
+        add_int(x, t.fill[i]);
+        x += "\" borderId=\"";
+        add_int(x, t.border[i]);
+        x += "\" xfId=\"0\"";
+        if (s.money) x += " applyNumberFormat=\"1\"";
+        x += " applyFont=\"1\"";
+        if (t.fill[i]) x += " applyFill=\"1\"";
+        if (t.border[i]) x += " applyBorder=\"1\"";
+        const bool aligned = s.halign != HAlign::GENERAL || s.valign != VAlign::BOTTOM || s.wrap;
+        if (!aligned) {
+            x += "/>";
+            continue;
+        }
+        x += " applyAlignment=\"1\"><alignment";
+        if (s.halign != HAlign::GENERAL) x += s.halign == HAlign::LEFT ? " horizontal=\"left\"" : " horizontal=\"center\"";
+        if (s.valign != VAlign::BOTTOM) x += s.valign == VAlign::TOP ? " vertical=\"top\"" : " vertical=\"center\"";
+        if (s.wrap) x += " wrapText=\"1\"";
+        x += "/></xf>";
+    }
+    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+         "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+         "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+    return x;
+}
+
+// The part's bytes deflated into a new archive entry; libzip reads `data` at zip_close.
+void add_entry(zip_t* za, const std::string& name, const std::string& data) {
+    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
+    if (!src) throw std::bad_alloc();
+    const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(src);
+        throw std::runtime_error("압축 파일 처리 오류");
+    }
+    const auto i = static_cast<zip_uint64_t>(index);
+    // Times as the spreadsheet programs' writers leave them: the earliest the format holds.
+    std::tm earliest{};
+    earliest.tm_year = 80;
+    earliest.tm_mday = 1;
+    earliest.tm_isdst = -1;
+    if (zip_set_file_compression(za, i, ZIP_CM_DEFLATE, DEFLATE_LEVEL) != 0 ||
+        zip_file_set_mtime(za, i, std::mktime(&earliest), 0) != 0)
+        throw std::runtime_error("압축 파일 처리 오류");
+}
+
+std::string utc_text(std::time_t now) {
+    using namespace std::chrono;
+    const sys_seconds at{seconds{now}};
+    const sys_days day = floor<days>(at);
+    const year_month_day ymd{day};
+    const hh_mm_ss time{at - day};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+    return buf;
+}
+
+}  // namespace
+
+// ---- sheet -----------------------------------------------------------------
+
+SheetWriter::Row& SheetWriter::row(int r) {
+    if (r < 0 || r >= 1'048'576) throw std::runtime_error("엑셀 시트의 행 범위를 벗어났습니다");
+    if (static_cast<std::size_t>(r) >= rows_.size()) rows_.resize(static_cast<std::size_t>(r) + 1);
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    row.used = true;
+    if (min_row_ < 0 || r < min_row_) min_row_ = r;
+    max_row_ = std::max(max_row_, r);
+    return row;
+}
+
+SheetWriter::Cell& SheetWriter::cell(int r, int col) {
+    if (col < 0 || col >= 16'384) throw std::runtime_error("엑셀 시트의 열 범위를 벗어났습니다");
+    Row& row = this->row(r);
+    if (static_cast<std::size_t>(col) >= row.cells.size()) row.cells.resize(static_cast<std::size_t>(col) + 1);
+    row.first = row.first < 0 ? col : std::min(row.first, col);
+    row.last = std::max(row.last, col);
+    if (min_col_ < 0 || col < min_col_) min_col_ = col;
+    max_col_ = std::max(max_col_, col);
+    return row.cells[static_cast<std::size_t>(col)];
+}
+
+void SheetWriter::text(int r, int col, std::string_view value, const Style& s) {
+    value = value.substr(0, value.find('\0'));  // a cell's text ends at a NUL, as in C
+    if (value.empty()) return blank(r, col, s);
+    if (utf8_chars(value) > MAX_TEXT_CHARS)
+        throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (셀 하나에 32,767자를 넘는 글이 있습니다)");
+    const std::uint32_t string = book_.string_number(value);
+    Cell& c = cell(r, col);
+    c = {Kind::STRING, book_.style_number(s), string, 0};
+}
+
+void SheetWriter::number(int r, int col, double value, const Style& s) {
+    Cell& c = cell(r, col);
+    c = {Kind::NUMBER, book_.style_number(s), 0, value};
+}
+
+void SheetWriter::blank(int r, int col, const Style& s) {
+    Cell& c = cell(r, col);
+    c = {Kind::BLANK, book_.style_number(s), 0, 0};
+}
+
+void SheetWriter::merge(int row1, int col1, int row2, int col2, std::string_view value, const Style& s) {
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 > col2) std::swap(col1, col2);
+    if (row1 == row2 && col1 == col2) throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (셀 하나는 병합할 수 없습니다)");
+    cell(row2, col2);  // the range's bounds are checked before anything is written
+    merged_.push_back({row1, col1, row2, col2});
+    text(row1, col1, value, s);
+    for (int r = row1; r <= row2; ++r)
+        for (int col = col1; col <= col2; ++col)
+            if (r != row1 || col != col1) blank(r, col, s);
+}
+
+void SheetWriter::height(int r, double points) {
+    row(r).height = points;
+    // A row's height counts towards the sheet's extent from its first column.
+    const int col = min_col_ < 0 ? 0 : min_col_;
+    if (min_col_ < 0 || col < min_col_) min_col_ = col;
+    max_col_ = std::max(max_col_, col);
+}
+
+void SheetWriter::widths(const std::vector<double>& widths) { widths_ = widths; }
+
+void SheetWriter::print_area(int last_row, int last_col) { print_area_.emplace(last_row, last_col); }
+
+// ---- book ------------------------------------------------------------------
+
+SheetWriter& BookWriter::add_sheet(std::string name) {
+    sheets_.push_back(SheetWriter(*this, std::move(name)));
+    return sheets_.back();
+}
+
+std::uint32_t BookWriter::style_number(const Style& s) {
+    const auto [it, added] = style_numbers_.try_emplace(s, static_cast<std::uint32_t>(styles_.size()));
+    if (added) styles_.push_back(s);
+    return it->second;
+}
+
+std::uint32_t BookWriter::string_number(std::string_view text) {
+    ++string_writes_;
+    const auto [it, added] = string_numbers_.try_emplace(std::string(text), static_cast<std::uint32_t>(strings_.size()));
+    if (added) strings_.push_back(&it->first);
+    return it->second;
+}
+
+std::string BookWriter::archive(std::time_t now) const {
+    // Formats in the order the sheets' cells first use them.
+    StyleTable t;
+    t.format_of.assign(styles_.size(), 0);
+    for (const SheetWriter& sheet : sheets_)
+        for (const SheetWriter::Row& row : sheet.rows_)
+            for (const SheetWriter::Cell& c : row.cells)
+                if (c.kind != SheetWriter::Kind::NONE && !t.format_of[c.style]) {
+                    t.used.push_back(c.style);
+                    t.format_of[c.style] = static_cast<std::uint32_t>(t.used.size());
+                }
+    {
+        std::map<FontKey, std::uint32_t> fonts;
+        std::map<std::uint32_t, std::uint32_t> fills;
+        std::map<Border, std::uint32_t> borders;
+        for (const std::uint32_t number : t.used) {
+            const Style& s = styles_[number];
+            const FontKey font{s.size, s.bold, s.color};
+            const auto [f, new_font] = fonts.try_emplace(font, static_cast<std::uint32_t>(fonts.size() + 1));
+            if (new_font) t.fonts.push_back(font);
+            t.font.push_back(f->second);
+            std::uint32_t fill = 0, border = 0;
+            if (s.fill != NO_COLOR) {
+                const auto [it, added] = fills.try_emplace(s.fill, static_cast<std::uint32_t>(fills.size() + 2));
+                if (added) t.fills.push_back(s.fill);
+                fill = it->second;
+            }
+            if (s.border != Border{}) {
+                const auto [it, added] = borders.try_emplace(s.border, static_cast<std::uint32_t>(borders.size() + 1));
+                if (added) t.borders.push_back(s.border);
+                border = it->second;
+            }
+            t.fill.push_back(fill);
+            t.border.push_back(border);
+        }
+    }
+
+    std::vector<std::pair<std::string, std::string>> parts;  // name, data; archive order
+    const std::size_t count = sheets_.size();
+
+    std::string x(DECLARATION);
+    x += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+         "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (std::size_t i = 1; i <= count; ++i) {
+        x += "<Override PartName=\"/xl/worksheets/sheet";
+        add_int(x, static_cast<long long>(i));
+        x += ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    if (string_writes_)
+        x += "<Override PartName=\"/xl/sharedStrings.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    x += "</Types>";
+    parts.emplace_back("[Content_Types].xml", std::move(x));
+
+    x = DECLARATION;
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" Target=\"docProps/app.xml\"/>"
+         "</Relationships>";
+    parts.emplace_back("_rels/.rels", std::move(x));
+
+    x = DECLARATION;
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::size_t rid = 0;
+    auto relationship = [&](std::string_view type, std::string_view target) {
+        x += "<Relationship Id=\"rId";
+        add_int(x, static_cast<long long>(++rid));
+        x += "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        x += type;
+        x += "\" Target=\"";
+        x += target;
+        x += "\"/>";
+    };
+    for (std::size_t i = 1; i <= count; ++i) relationship("worksheet", "worksheets/sheet" + std::to_string(i) + ".xml");
+    relationship("theme", "theme/theme1.xml");
+    relationship("styles", "styles.xml");
+    if (string_writes_) relationship("sharedStrings", "sharedStrings.xml");
+    x += "</Relationships>";
+    parts.emplace_back("xl/_rels/workbook.xml.rels", std::move(x));
+
+    for (std::size_t i = 0; i < count; ++i) {
+        const SheetWriter& sheet = sheets_[i];
+        x = DECLARATION;
+        x.reserve(1024 + 64 * static_cast<std::size_t>(std::max(0, sheet.max_row_ + 1)) * 12);
+        x += "<worksheet xmlns=\"";
+        x += MAIN_NS;
+        x += "\" xmlns:r=\"";
+        x += REL_NS;
+        x += "\"><sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"";
+        if (sheet.min_row_ < 0) x += "A1";
+        else add_range(x, sheet.min_row_, sheet.min_col_, sheet.max_row_, sheet.max_col_);
+        x += "\"/><sheetViews><sheetView showGridLines=\"0\" ";
+        if (i == 0) x += "tabSelected=\"1\" ";
+        x += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (!sheet.widths_.empty()) {
+            x += "<cols>";
+            for (std::size_t col = 0; col < sheet.widths_.size(); ++col) {
+                x += "<col min=\"";
+                add_int(x, static_cast<long long>(col + 1));
+                x += "\" max=\"";
+                add_int(x, static_cast<long long>(col + 1));
+                x += "\" width=\"";
+                add_number(x, stored_width(sheet.widths_[col]));
+                x += "\" customWidth=\"1\"/>";
+            }
+            x += "</cols>";
+        }
+        x += "<sheetData>";
+        // Rows name the columns their block of sixteen rows spans.
+        int block = -1;
+        int span_first = 0, span_last = 0;
+        for (std::size_t r = 0; r < sheet.rows_.size(); ++r) {
+            const SheetWriter::Row& row = sheet.rows_[r];
+            if (!row.used) continue;
+            x += "<row r=\"";
+            add_int(x, static_cast<long long>(r + 1));
+            x += '"';
+            const bool has_cells = row.first >= 0;
+            if (has_cells) {
+                if (static_cast<int>(r / 16) != block) {
+                    block = static_cast<int>(r / 16);
+                    span_first = row.first;
+                    span_last = row.last;
+                    for (std::size_t n = r + 1; n < sheet.rows_.size() && n / 16 == r / 16; ++n)
+                        if (sheet.rows_[n].first >= 0) {
+                            span_first = std::min(span_first, sheet.rows_[n].first);
+                            span_last = std::max(span_last, sheet.rows_[n].last);
+                        }
+                }
+                x += " spans=\"";
+                add_int(x, span_first + 1);
+                x += ':';
+                add_int(x, span_last + 1);
+                x += '"';
+            }
+            if (row.height && *row.height != DEFAULT_ROW_HEIGHT) {
+                x += " ht=\"";
+                add_number(x, *row.height);
+                x += "\" customHeight=\"1\"";
+            }
+            if (!has_cells) {
+                x += "/>";
+                continue;
+            }
+            x += '>';
+            for (int col = row.first; col <= row.last; ++col) {
+                const SheetWriter::Cell& c = row.cells[static_cast<std::size_t>(col)];
+                if (c.kind == SheetWriter::Kind::NONE) continue;
+                x += "<c r=\"";
+                add_cell_name(x, static_cast<int>(r), col);
+                x += "\" s=\"";
+                add_int(x, t.format_of[c.style]);
+                if (c.kind == SheetWriter::Kind::BLANK) {
+                    x += "\"/>";
+                } else if (c.kind == SheetWriter::Kind::STRING) {
+                    x += "\" t=\"s\"><v>";
+                    add_int(x, c.string);
+                    x += "</v></c>";
+                } else {
+                    x += "\"><v>";
+                    add_number(x, c.number);
+                    x += "</v></c>";
+                }
+            }
+            x += "</row>";
+        }
+        x += "</sheetData>";
+        if (!sheet.merged_.empty()) {
+            x += "<mergeCells count=\"";
+            add_int(x, static_cast<long long>(sheet.merged_.size()));
+            x += "\">";
+            for (const auto& m : sheet.merged_) {
+                x += "<mergeCell ref=\"";
+                add_range(x, m.row1, m.col1, m.row2, m.col2);
+                x += "\"/>";
+            }
+            x += "</mergeCells>";
+        }
+        x += "<pageMargins left=\"0.34\" right=\"0.3\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
+             "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/></worksheet>";
+        parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(x));
+    }
+
+    // Print areas, in the order of their sheets' names (letters compared in lower case).
+    std::vector<std::size_t> printed;
+    for (std::size_t i = 0; i < count; ++i)
+        if (sheets_[i].print_area_) printed.push_back(i);
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    std::stable_sort(printed.begin(), printed.end(),
+                     [&](std::size_t a, std::size_t b) { return lower(sheets_[a].name_) < lower(sheets_[b].name_); });
+
+    x = DECLARATION;
+    x += "<workbook xmlns=\"";
+    x += MAIN_NS;
+    x += "\" xmlns:r=\"";
+    x += REL_NS;
+    x += "\"><fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" rupBuild=\"4505\"/>"
+         "<workbookPr defaultThemeVersion=\"124226\"/><bookViews><workbookView xWindow=\"240\" yWindow=\"15\" "
+         "windowWidth=\"16095\" windowHeight=\"9660\"/></bookViews><sheets>";
+    for (std::size_t i = 0; i < count; ++i) {
+        x += "<sheet name=\"";
+        add_attribute(x, sheets_[i].name_);
+        x += "\" sheetId=\"";
+        add_int(x, static_cast<long long>(i + 1));
+        x += "\" r:id=\"rId";
+        add_int(x, static_cast<long long>(i + 1));
+        x += "\"/>";
+    }
+    x += "</sheets>";
+    if (!printed.empty()) {
+        x += "<definedNames>";
+        for (const std::size_t i : printed) {
+            x += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"";
+            add_int(x, static_cast<long long>(i));
+            x += "\">";
+            std::string formula = quoted_sheet(sheets_[i].name_) + "!";
+            add_absolute_cell(formula, 0, 0);
+            formula += ':';
+            add_absolute_cell(formula, sheets_[i].print_area_->first, sheets_[i].print_area_->second);
+            add_escaped(x, formula);
+            x += "</definedName>";
+        }
+        x += "</definedNames>";
+    }
+    x += "<calcPr calcId=\"124519\" calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/></workbook>";
+    parts.emplace_back("xl/workbook.xml", std::move(x));
+
+    if (string_writes_) {
+        x = DECLARATION;
+        x += "<sst xmlns=\"";
+        x += MAIN_NS;
+        x += "\" count=\"";
+        add_int(x, static_cast<long long>(string_writes_));
+        x += "\" uniqueCount=\"";
+        add_int(x, static_cast<long long>(strings_.size()));
+        x += "\">";
+        for (const std::string* s : strings_) {
+            const std::string text = shared_text(*s);
+            x += is_space(text.front()) || is_space(text.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+            add_escaped(x, text);
+            x += "</t></si>";
+        }
+        x += "</sst>";
+        parts.emplace_back("xl/sharedStrings.xml", std::move(x));
+    }
+
+    parts.emplace_back("xl/theme/theme1.xml", std::string(xlsx_theme::THEME_XML));
+    parts.emplace_back("xl/styles.xml", styles_part(t, styles_));
+
+    x = DECLARATION;
+    const std::string when = utc_text(now);
+    x += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<dc:creator></dc:creator><cp:lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">";
+    x += when;
+    x += "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">";
+    x += when;
+    x += "</dcterms:modified></cp:coreProperties>";
+    parts.emplace_back("docProps/core.xml", std::move(x));
+
+    x = DECLARATION;
+    x += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><Application>Microsoft "
+         "Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><HeadingPairs><vt:vector size=\"";
+    add_int(x, printed.empty() ? 2 : 4);
+    x += "\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>";
+    add_int(x, static_cast<long long>(count));
+    x += "</vt:i4></vt:variant>";
+    if (!printed.empty()) {
+        x += "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>";
+        add_int(x, static_cast<long long>(printed.size()));
+        x += "</vt:i4></vt:variant>";
+    }
+    x += "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"";
+    add_int(x, static_cast<long long>(count + printed.size()));
+    x += "\" baseType=\"lpstr\">";
+    for (const SheetWriter& sheet : sheets_) {
+        x += "<vt:lpstr>";
+        add_escaped(x, sheet.name_);
+        x += "</vt:lpstr>";
+    }
+    for (const std::size_t i : printed) {
+        x += "<vt:lpstr>";
+        add_escaped(x, quoted_sheet(sheets_[i].name_) + "!Print_Area");
+        x += "</vt:lpstr>";
+    }
+    x += "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
+         "<HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000</AppVersion></Properties>";
+    parts.emplace_back("docProps/app.xml", std::move(x));
+
+    // One archive, every part deflated once.
+    zip_error_t err;
+    zip_error_init(&err);
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(nullptr, 0, 0, &err), zip_source_free);
+    zip_error_fini(&err);
+    if (!out) throw std::bad_alloc();
+    zip_source_keep(out.get());  // still ours after zip_close
+    zip_error_init(&err);
+    zip_t* za = zip_open_from_source(out.get(), ZIP_TRUNCATE, &err);
+    zip_error_fini(&err);
+    if (!za) {
+        zip_source_free(out.get());  // the reference the failed open did not take
+        throw std::runtime_error("압축 파일 처리 오류");
+    }
+    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
+    for (const auto& [name, data] : parts) add_entry(za, name, data);
+    if (zip_close(za) != 0) throw std::runtime_error("압축 파일 처리 오류");
+    guard.release();
+    std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
+    if (!bytes) throw std::runtime_error("압축 파일 처리 오류");
+    return std::move(*bytes);
+}
+
+}  // namespace kelvo::exports::workbook::detail
