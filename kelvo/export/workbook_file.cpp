@@ -6,6 +6,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -95,9 +96,15 @@ std::string read_part(zip_t* za, zip_uint64_t index, zip_stat_t& st, const fs::p
 std::string finish_parts(const std::string& bytes, const fs::path& target) {
     zip_error_t err;
     zip_error_init(&err);
-    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err),
+    // libzip owns the bytes it rewrites in place: writing the new archive shares the
+    // unchanged front of the old one, and that memory is freed with the new archive.
+    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
+    if (!copy) throw std::bad_alloc();
+    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(copy, bytes.size(), 1, &err),
                                                                zip_source_free);
     if (!out) {
+        std::free(copy);
         std::string why = zip_reason(&err);
         zip_error_fini(&err);
         fail(target, why);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "kelvo/export/package.h"
 #include "tests/export/xlsx_test_support.h"
 #include "tests/test_platform.h"
 
@@ -65,6 +66,24 @@ TEST_F(SummaryXlsxTest, HeaderRowsNumbersAndTheKoreanFace) {
         "A4": "=c.json", "H4": "저장파일을 읽을 수 없습니다 (없음)"})j"));
     EXPECT_EQ(sheet["cells"]["A4"]["type"], "s");  // a text, never a formula
     EXPECT_EQ(formats, Json::parse(R"({"E2": "#,##0"})"));
+}
+
+// A summary large enough that the finished archive shares its unchanged front with the one
+// the library wrote: that memory must be freed once, with the new archive.
+TEST_F(SummaryXlsxTest, ManyRowsKeepEveryRow) {
+    const fs::path target = dir_ / "요약.xlsx";
+    sx::write(target, [](const sx::AddRow& add) {
+        for (int i = 0; i < 400; ++i)
+            add(br::Row{.file = std::to_string(i) + ".json", .name = "김하늘", .job = "행정실무사",
+                        .period = "2026-03-02 ~ 2026-03-20", .total = 1748960 + i});
+    });
+    const auto pkg = kelvo::exports::package::read(target);
+    const auto* sheet = pkg.find("xl/worksheets/sheet1.xml");
+    ASSERT_NE(sheet, nullptr);
+    std::size_t rows = 0;
+    for (std::size_t at = sheet->data.find("<row "); at != std::string::npos; at = sheet->data.find("<row ", at + 1)) ++rows;
+    EXPECT_EQ(rows, 401u);
+    EXPECT_NE(sheet->data.find("<v>1749359</v>"), std::string::npos);
 }
 
 TEST_F(SummaryXlsxTest, FailureKeepsTheOldFileAndLeavesNoTemporary) {
