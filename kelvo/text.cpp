@@ -92,6 +92,18 @@ std::string trim(std::string_view s) {
     return encode(std::u32string_view(cps).substr(first, last - first));
 }
 
+bool is_blank(std::string_view s) {
+    // Malformed text is not blank: trim repairs it into replacement characters.
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const int32_t n = static_cast<int32_t>(s.size());
+    for (int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        if (c < 0 || !is_white_space(c)) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Printable as a text viewer shows it: not a control, format, surrogate, private-use,

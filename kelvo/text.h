@@ -20,6 +20,8 @@ bool is_whole_number(std::string_view s);
 
 // The text without Unicode White_Space at either end.
 std::string trim(std::string_view s);
+// Whether trim(s) is empty, without making it.
+bool is_blank(std::string_view s);
 
 // How a raw input text is written inside a message: between single quotes (double
 // quotes when it holds a single quote and no double quote), with backslash escapes

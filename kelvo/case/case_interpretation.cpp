@@ -51,7 +51,7 @@ std::int64_t CaseData::weekly_workdays() const {
 }
 
 rules::workdays::WorkPattern CaseData::pattern() const {
-    return rules::workdays::WorkPattern(rules::workdays::parse_workdays(workdays), weekly_holiday);
+    return rules::workdays::WorkPattern(rules::workdays::workday_bits(workdays), weekly_holiday);
 }
 
 rules::wage_system::Contract CaseData::contract() const {
@@ -75,14 +75,13 @@ std::vector<Date> CaseData::date_list(std::string_view input, std::string_view l
 
 std::vector<std::int64_t> CaseData::week_list(std::string_view input, std::string_view label) {
     std::vector<std::int64_t> out;
-    const std::string l(label);
     for (const auto& piece : pieces(input, false)) {
-        if (!text::is_whole_number(piece)) throw ValidationError(l + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
+        if (!text::is_whole_number(piece)) throw ValidationError(std::string(label) + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
         std::int64_t n = whole_value(piece);
-        if (n < 1) throw ValidationError(l + ": 주차 번호는 1 이상이어야 합니다");
+        if (n < 1) throw ValidationError(std::string(label) + ": 주차 번호는 1 이상이어야 합니다");
         // A number beyond 64 bits is refused like any other unreadable number, never rounded.
         if (n == INT64_MAX && errno == ERANGE)
-            throw ValidationError(l + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
+            throw ValidationError(std::string(label) + ": 주차는 숫자로 입력하세요 (" + text::quoted(piece) + ")");
         if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
     return out;
@@ -90,23 +89,22 @@ std::vector<std::int64_t> CaseData::week_list(std::string_view input, std::strin
 
 MonthMap CaseData::month_int_map(std::string_view input, std::string_view label) {
     MonthMap out;
-    const std::string l(label);
     for (const auto& piece : pieces(input, true)) {
         size_t cut = piece.find('=');
         if (cut == std::string::npos) cut = piece.find(':');
         if (cut == std::string::npos)
-            throw ValidationError(l + ": " + text::quoted(piece) + " — '2026-03=27' 형식으로 입력하세요");
+            throw ValidationError(std::string(label) + ": " + text::quoted(piece) + " — '2026-03=27' 형식으로 입력하세요");
         std::string month_part = text::trim(piece.substr(0, cut));
         std::string value_part = text::trim(piece.substr(cut + 1));
-        if (month_part.empty()) throw ValidationError(l + ": 연·월을 입력하세요");
+        if (month_part.empty()) throw ValidationError(std::string(label) + ": 연·월을 입력하세요");
         Date m = *parse_month(month_part);
-        if (!text::is_whole_number(value_part)) throw ValidationError(l + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
+        if (!text::is_whole_number(value_part)) throw ValidationError(std::string(label) + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
         errno = 0;
         long long v = std::strtoll(value_part.c_str(), nullptr, 10);
-        if (v < 0) throw ValidationError(l + ": 값은 0 이상이어야 합니다");
-        if (errno == ERANGE) throw ValidationError(l + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
+        if (v < 0) throw ValidationError(std::string(label) + ": 값은 0 이상이어야 합니다");
+        if (errno == ERANGE) throw ValidationError(std::string(label) + ": " + text::quoted(value_part) + "은 정수가 아닙니다");
         const YearMonth key = year_month(m);
-        if (lookup(out, key)) throw ValidationError(l + ": " + month_text(key) + "이 중복되었습니다");
+        if (lookup(out, key)) throw ValidationError(std::string(label) + ": " + month_text(key) + "이 중복되었습니다");
         out.emplace_back(key, static_cast<std::int64_t>(v));
     }
     return out;

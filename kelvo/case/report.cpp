@@ -38,15 +38,14 @@ void mark(ReportText& out, bool b, std::size_t n) {
 // a + b + times × factor as short_number(Rational) writes it. Where every part is below 2^30
 // the sum over the factor's denominator is exact in 64 bits, and in a double when below 2^53;
 // the one rounding of the division is then the nearest double's, as to_double() gives.
-std::string short_sum(std::int64_t a, std::int64_t b, std::int64_t times, const Rational& factor) {
+std::string short_sum(std::int64_t a, std::int64_t b, std::int64_t times, const rules::ExactValue& factor) {
     constexpr std::int64_t small = std::int64_t{1} << 30, exact = std::int64_t{1} << 53;
     const auto is_small = [&](std::int64_t v) { return v > -small && v < small; };
-    const mpz_srcptr num = factor.get_num_mpz_t(), den = factor.get_den_mpz_t();
-    if (is_small(a) && is_small(b) && is_small(times) && mpz_cmpabs_ui(num, small) < 0 && mpz_cmp_ui(den, small) < 0) {
-        const std::int64_t d = mpz_get_si(den), top = (a + b) * d + times * mpz_get_si(num);
-        if (top > -exact && top < exact) return short_number(static_cast<double>(top) / static_cast<double>(d));
+    if (const auto f = factor.small(); f && is_small(a) && is_small(b) && is_small(times) && is_small(f->num) && f->den < small) {
+        const std::int64_t top = (a + b) * f->den + times * f->num;
+        if (top > -exact && top < exact) return short_number(static_cast<double>(top) / static_cast<double>(f->den));
     }
-    return short_number(rat(a) + rat(b) + rat(times) * factor);
+    return short_number(rat(a) + rat(b) + rat(times) * factor.rational());
 }
 
 void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross) {
@@ -94,7 +93,7 @@ void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross)
     out.add(" 일  (");
     out.number(d.weekly_holiday_weeks);
     out.add("주 × 계수 ");
-    out.add(short_number(d.holiday_factor));
+    out.add(short_sum(0, 0, 1, d.holiday_factor));
     out.line(")");
     out.add("   유급일수 합계   ");
     out.add(short_sum(d.worked_days, d.paid_leave_days, d.weekly_holiday_weeks, d.holiday_factor));

@@ -36,7 +36,7 @@ Json daily_json(const rules::daily::DailyResult& d) {
                                {"daily_pay", p.daily_pay},
                                {"worked_days", p.worked_days},
                                {"paid_leave_days", p.paid_leave_days},
-                               {"weekly_holiday_days", fraction(p.weekly_holiday_days)},
+                               {"weekly_holiday_days", fraction(p.weekly_holiday_days.rational())},
                                {"total_paid_days", fraction(p.total_paid_days())},
                                {"pay_before_rounding", fraction(p.pay_before_rounding())}});
     return Json{{"hourly_wage", d.hourly_wage},
@@ -45,7 +45,7 @@ Json daily_json(const rules::daily::DailyResult& d) {
                 {"worked_days", d.worked_days},
                 {"paid_leave_days", d.paid_leave_days},
                 {"weekly_holiday_weeks", d.weekly_holiday_weeks},
-                {"holiday_factor", fraction(d.holiday_factor)},
+                {"holiday_factor", fraction(d.holiday_factor.rational())},
                 {"weekly_holiday_days", fraction(d.weekly_holiday_days())},
                 {"total_paid_days", fraction(d.total_paid_days())},
                 {"gross_pay", d.gross_pay()},

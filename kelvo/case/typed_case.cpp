@@ -70,7 +70,7 @@ std::vector<std::string> read(const CaseData& c, Reading& r) {
         }
     };
 
-    if (text::trim(c.name).empty()) out.emplace_back("성명을 입력하세요");
+    if (text::is_blank(c.name)) out.emplace_back("성명을 입력하세요");
     if (c.job_type == "기타") out.emplace_back("직종이 '기타'입니다 — 사업부서 기준을 별도로 확인하세요");
     std::string pattern_fault;
     try {
@@ -107,8 +107,8 @@ std::vector<std::string> read(const CaseData& c, Reading& r) {
         r.contract.emplace(*start.date, *end.date, c.daily_hours, *r.pattern, extension);
     });
     if (c.is_substitute()) {
-        if (text::trim(c.original_worker).empty()) out.emplace_back("원근로자 성명을 입력하세요");
-        if (text::trim(c.leave_kind).empty()) out.emplace_back("복무 및 휴직 종류를 입력하세요");
+        if (text::is_blank(c.original_worker)) out.emplace_back("원근로자 성명을 입력하세요");
+        if (text::is_blank(c.leave_kind)) out.emplace_back("복무 및 휴직 종류를 입력하세요");
     }
     const std::tuple<const std::string*, const char*, std::optional<Date>*> dated[] = {
         {&c.birth, "생년월일", &r.birth},
@@ -154,7 +154,8 @@ Interpretation interpret(const CaseData& c) {
     result.problems = read(c, r);
     if (!result.problems.empty()) return result;
 
-    Case t{.raw = c, .contract = std::move(*r.contract)};
+    // Made in place: a case is large, and moving it would touch every text.
+    Case& t = result.typed.emplace(c, std::move(*r.contract));
     t.birth = r.birth;
     t.first_hired = r.first_hired;
     t.signed_on = r.signed_on;
@@ -178,7 +179,6 @@ Interpretation interpret(const CaseData& c) {
         t.cleaning_days = model::cleaning_days_of(r.cleaning_rows, contract);
         t.excluded_cleaning_days = model::excluded_cleaning_days_of(r.cleaning_rows, contract);
     }
-    result.typed = std::move(t);
     return result;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "kelvo/rules/fraction64.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
+#include "kelvo/rules/tables.h"
 #include "kelvo/text.h"
 #include "kelvo/rules/weekly_holiday.h"
 
@@ -43,8 +45,7 @@ namespace {
 // daily_pay * (worked + leave + holidays) summed over the rate periods, in machine integers.
 std::optional<Won> gross_pay_fast(const DailyResult& r) {
     fraction64::Sum sum;
-    auto add = [&](Won pay, std::int64_t days, const Rational& holidays) {
-        const auto h = money::fraction64(holidays);
+    auto add = [&](Won pay, std::int64_t days, const std::optional<money::Fraction64>& h) {
         std::int64_t whole = 0, part = 0;
         if (!h || __builtin_mul_overflow(pay, days, &whole) || __builtin_mul_overflow(pay, h->num, &part)) return false;
         sum.add(whole);
@@ -52,11 +53,12 @@ std::optional<Won> gross_pay_fast(const DailyResult& r) {
         return true;
     };
     if (r.rate_periods.empty()) {
-        const Rational holidays = r.weekly_holiday_days();
+        const auto factor = r.holiday_factor.small();
+        const auto holidays = factor ? money::times(*factor, r.weekly_holiday_weeks) : std::nullopt;
         if (!add(r.daily_pay, r.worked_days + r.paid_leave_days, holidays)) return std::nullopt;
     }
     for (const auto& p : r.rate_periods)
-        if (!add(p.daily_pay, p.worked_days + p.paid_leave_days, p.weekly_holiday_days)) return std::nullopt;
+        if (!add(p.daily_pay, p.worked_days + p.paid_leave_days, p.weekly_holiday_days.small())) return std::nullopt;
     return sum.floor_to_10();
 }
 
@@ -75,10 +77,10 @@ Date week_start(Date d) { return add_days(d, -workdays::weekday_index(d)); }
 namespace {
 
 // holiday_factor in machine integers, when every step fits.
-std::optional<Rational> holiday_factor_fast(const Contract& contract) {
+std::optional<money::Fraction64> holiday_factor_fast(const Contract& contract) {
     const auto d = fraction64::nearest(contract.daily_hours());
     if (!d) return std::nullopt;
-    if (d->num == 0) return Rational(0);
+    if (d->num == 0) return money::Fraction64{0, 1};
     const double weekly = contract.weekly_hours();
     fraction64::Fraction w{d->num * contract.pattern().weekly_workdays(), d->den};
     if (std::isfinite(weekly)) {
@@ -90,9 +92,16 @@ std::optional<Rational> holiday_factor_fast(const Contract& contract) {
     fraction64::Wide num = static_cast<fraction64::Wide>(w.num) * d->den, den = static_cast<fraction64::Wide>(w.den) * 5 * d->num;
     if (den < 0) num = -num, den = -den;
     const auto lo = static_cast<fraction64::Wide>(INT64_MIN), hi = static_cast<fraction64::Wide>(INT64_MAX);
-    if (num < lo || num > hi || den > hi) return std::nullopt;
-    Rational r = fraction64::to_rational({static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)});
-    return r;
+    if (num <= lo || num > hi || den > hi) return std::nullopt;
+    const std::int64_t g = std::gcd(static_cast<std::int64_t>(num), static_cast<std::int64_t>(den));
+    return money::Fraction64{static_cast<std::int64_t>(num) / g, static_cast<std::int64_t>(den) / g};
+}
+
+// The factor as a value in 64 bits where it fits.
+ExactValue factor_value(const Contract& contract, WeeklyHolidayHours basis) {
+    if (basis != WeeklyHolidayHours::DAILY && contract.daily_hours() > 0)
+        if (auto fast = holiday_factor_fast(contract)) return *fast;
+    return holiday_factor(contract, basis);
 }
 
 }  // namespace
@@ -100,7 +109,7 @@ std::optional<Rational> holiday_factor_fast(const Contract& contract) {
 Rational holiday_factor(const Contract& contract, WeeklyHolidayHours basis) {
     if (basis == WeeklyHolidayHours::DAILY) return 1;
     if (contract.daily_hours() <= 0) return 0;
-    if (auto fast = holiday_factor_fast(contract)) return *fast;
+    if (auto fast = holiday_factor_fast(contract)) return fraction64::to_rational({fast->num, fast->den});
     Rational d = money::nearest_rational(contract.daily_hours());
     // Hours too small for a denominator of 10,000 round to 0: no holiday value, no division.
     if (d == 0) return 0;
@@ -158,11 +167,11 @@ struct Stretch {
 
     std::int64_t days() const { return std::max<std::int64_t>(days_from(start, end) + 1, 0); }
 
-    // A public holiday that is paid for this worker.
-    bool paid_public_holiday(Date d) const {
+    // A public holiday that is paid for this worker; `weekday` is that of day `d`.
+    bool paid_public_holiday(DayNumber d, int weekday) const {
         const auto* h = holidays::public_holiday(d);
         if (!h) return false;
-        return rule.is_vacation(d) ? h->vacation_paid : contract.pattern().is_workday(d);
+        return rule.is_vacation(d) ? h->vacation_paid : contract.pattern().is_workday_index(weekday);
     }
 };
 
@@ -187,18 +196,21 @@ DayCounts classify_days(const Stretch& s) {
     c.days.resize(static_cast<size_t>(n_days));
     const auto& pattern = s.contract.pattern();
     const bool no_attendance = s.o.attendance.empty();
-    Date d = s.start;
-    for (std::int64_t i = 0; i < n_days; ++i, d = add_days(s.start, i)) {
+    // Days are walked by number: a calendar date is made only where one is looked up.
+    const DayNumber first = day_number(s.start);
+    for (std::int64_t i = 0; i < n_days; ++i) {
         Day& day = c.days[static_cast<size_t>(i)];
-        const Attendance a = no_attendance ? Attendance::NORMAL : attendance_on(s.o, d);
+        const DayNumber d = first + i;
+        const int weekday = workdays::weekday_index(d);
+        const Attendance a = no_attendance ? Attendance::NORMAL : attendance_on(s.o, add_days(s.start, i));
         const bool cleaning = s.rule.is_cleaning_day(d);
-        day.pattern_workday = pattern.is_workday(d);
+        day.pattern_workday = pattern.is_workday_index(weekday);
         day.scheduled = s.rule.is_working_day(d);
-        const bool counted_as_holiday = s.paid_public_holiday(d) && !cleaning;
+        const bool counted_as_holiday = s.paid_public_holiday(d, weekday) && !cleaning;
         day.absence_counted = a == Attendance::ABSENT && !counted_as_holiday;
         if (counted_as_holiday) {
             day.kind = DayKind::PAID_LEAVE;
-            if (a == Attendance::ABSENT) c.ignored_absences.push_back(d);
+            if (a == Attendance::ABSENT) c.ignored_absences.push_back(add_days(s.start, i));
         } else if (!day.scheduled || a == Attendance::ABSENT) {
             day.kind = DayKind::NONE;
         } else if (a == Attendance::PAID_LEAVE) {
@@ -283,21 +295,38 @@ std::vector<Date> attributed_holidays(const Stretch& s, const std::vector<WeekJu
 
 // The stretch cut into runs of one hourly wage, each with its days and weekly holidays.
 std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution, const std::vector<Day>& days,
-                                       const std::vector<Date>& attributed, const Rational& factor) {
+                                       const std::vector<Date>& attributed, const ExactValue& factor) {
     const std::int64_t n_days = s.days();
+    // The wage is looked up where the living wage may change (the first day of a later
+    // step) and held in between.
+    std::vector<std::int64_t> changes;
+    if (!s.o.hourly_wage_override)
+        for (const Date from : tables::living_wage_changes(institution)) {
+            const std::int64_t at = days_from(s.start, from);
+            if (0 < at && at < n_days) changes.push_back(at);
+        }
     std::vector<DailyRatePeriod> runs;
     for (std::int64_t i = 0; i < n_days;) {
         Date run_start = add_days(s.start, i);
         Won wage = wage_on(s.o, institution, run_start);
-        std::int64_t j = i, w_days = 0, l_days = 0;
-        for (; j < n_days && wage_on(s.o, institution, add_days(s.start, j)) == wage; ++j) {
-            w_days += days[static_cast<size_t>(j)].kind == DayKind::WORKED;
-            l_days += days[static_cast<size_t>(j)].kind == DayKind::PAID_LEAVE;
+        std::int64_t j = n_days;
+        for (const std::int64_t at : changes)
+            if (at > i && wage_on(s.o, institution, add_days(s.start, at)) != wage) {
+                j = at;
+                break;
+            }
+        std::int64_t w_days = 0, l_days = 0;
+        for (std::int64_t k = i; k < j; ++k) {
+            w_days += days[static_cast<size_t>(k)].kind == DayKind::WORKED;
+            l_days += days[static_cast<size_t>(k)].kind == DayKind::PAID_LEAVE;
         }
         Date run_end = add_days(s.start, j - 1);
         auto lo = std::lower_bound(attributed.begin(), attributed.end(), run_start);
         auto hi = std::upper_bound(attributed.begin(), attributed.end(), run_end);
-        Rational holidays_in_run = rat(static_cast<std::int64_t>(hi - lo)) * factor;
+        const auto count = static_cast<std::int64_t>(hi - lo);
+        std::optional<money::Fraction64> small;
+        if (const auto f = factor.small()) small = money::times(*f, count);
+        const ExactValue holidays_in_run = small ? ExactValue(*small) : ExactValue(rat(count) * factor.rational());
         runs.push_back(DailyRatePeriod{run_start, run_end, wage, daily_pay_for(wage, s.contract.daily_hours()),
                                        w_days, l_days, holidays_in_run});
         i = j;
@@ -308,7 +337,7 @@ std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution
 }  // namespace
 
 DailyResult compute(const Contract& contract, Institution institution, const Options& o) {
-    const Rational factor = holiday_factor(contract, o.holiday_basis);
+    const ExactValue factor = factor_value(contract, o.holiday_basis);
     const auto period = stretch_of(contract, o);
     if (!period) {
         Won wage = wage_on(o, institution, contract.start());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kelvo/rules/exact_value.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/types.h"
@@ -53,10 +54,10 @@ struct DailyRatePeriod {
     Won daily_pay;
     std::int64_t worked_days;
     std::int64_t paid_leave_days;
-    Rational weekly_holiday_days;
+    ExactValue weekly_holiday_days;
 
     Rational total_paid_days() const {
-        return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days;
+        return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days.rational();
     }
     Rational pay_before_rounding() const { return rat(daily_pay) * total_paid_days(); }
     bool operator==(const DailyRatePeriod&) const = default;
@@ -69,12 +70,12 @@ struct DailyResult {
     std::int64_t worked_days;
     std::int64_t paid_leave_days;
     std::int64_t weekly_holiday_weeks;
-    Rational holiday_factor;
+    ExactValue holiday_factor;
     std::vector<WeekJudgement> weeks;
     std::vector<std::string> warnings;
     std::vector<DailyRatePeriod> rate_periods;
 
-    Rational weekly_holiday_days() const { return rat(weekly_holiday_weeks) * holiday_factor; }
+    Rational weekly_holiday_days() const { return rat(weekly_holiday_weeks) * holiday_factor.rational(); }
     Rational total_paid_days() const {
         return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days();
     }

@@ -64,6 +64,13 @@ bool applies_2026(Institution i, Date d) { return d >= EFFECTIVE_2026(i); }
 
 Won living_wage(Institution i, Date d) { return current().living_wage_hourly.at(school(i), d); }
 
+std::vector<Date> living_wage_changes(Institution i) {
+    const auto& steps = school(i) ? current().living_wage_hourly.school : current().living_wage_hourly.office;
+    std::vector<Date> out;
+    for (std::size_t k = 1; k < steps.size(); ++k) out.push_back(steps[k].from);
+    return out;
+}
+
 Won base_pay(PayGrade g, Institution i, Date d) {
     const auto& t = g == PayGrade::TYPE1 ? current().base_pay_type1 : current().base_pay_type2;
     return t.at(school(i), d);

@@ -46,6 +46,9 @@ std::optional<PayGrade> pay_grade_for_job(std::string_view job);
 std::string pay_grade_label(std::optional<PayGrade> g);
 bool applies_2026(Institution i, Date d);
 Won living_wage(Institution i, Date d);
+// The first days of the living wage's steps after its first, ascending: between two of
+// them the living wage does not change.
+std::vector<Date> living_wage_changes(Institution i);
 Won base_pay(PayGrade g, Institution i, Date d);
 Won meal_allowance(Date d);
 Won special_duty_allowance(std::string_view job);

@@ -55,6 +55,13 @@ std::int64_t count_workdays(std::string_view input) {
     return static_cast<std::int64_t>(parse_workdays(input).size());
 }
 
+unsigned workday_bits(std::string_view input) {
+    if (const auto mask = plain_letters(input)) return *mask;
+    unsigned bits = 0;
+    for (const std::string& letter : parse_workdays(input)) bits |= 1u << letter_index(letter);
+    return bits;
+}
+
 std::string weekday_ko(Date d) { return weekday_letter(weekday_index(d)); }
 
 std::set<std::string> parse_workdays(std::string_view input) {
@@ -111,10 +118,10 @@ std::optional<std::pair<Date, Date>> overlap(Date a_start, Date a_end, Date b_st
     return std::nullopt;
 }
 
-WorkPattern::WorkPattern(std::set<std::string> workdays, std::string weekly_holiday)
-    : workdays_(std::move(workdays)), weekly_holiday_(std::move(weekly_holiday)) {
-    bool ok = !workdays_.empty();
-    for (const auto& w : workdays_) {
+WorkPattern::WorkPattern(const std::set<std::string>& workdays, std::string weekly_holiday)
+    : weekly_holiday_(std::move(weekly_holiday)) {
+    bool ok = !workdays.empty();
+    for (const auto& w : workdays) {
         int i = letter_index(w);
         if (i < 0) {
             ok = false;
@@ -123,6 +130,19 @@ WorkPattern::WorkPattern(std::set<std::string> workdays, std::string weekly_holi
         mask_[static_cast<size_t>(i)] = true;
     }
     if (!ok) throw ValidationError("소정근로요일을 하나 이상 올바르게 입력하세요");
+    weekly_workdays_ = static_cast<int>(workdays.size());
+    check_holiday();
+}
+
+WorkPattern::WorkPattern(unsigned workday_bits, std::string weekly_holiday) : weekly_holiday_(std::move(weekly_holiday)) {
+    workday_bits &= 0x7F;
+    if (!workday_bits) throw ValidationError("소정근로요일을 하나 이상 올바르게 입력하세요");
+    for (std::size_t i = 0; i < 7; ++i) mask_[i] = (workday_bits >> i) & 1u;
+    weekly_workdays_ = std::popcount(workday_bits);
+    check_holiday();
+}
+
+void WorkPattern::check_holiday() {
     holiday_index_ = letter_index(weekly_holiday_);
     if (holiday_index_ < 0)
         throw ValidationError("주휴일은 한 글자여야 합니다: " + text::quoted(weekly_holiday_));

@@ -28,6 +28,8 @@ std::string weekday_ko(Date d);
 std::set<std::string> parse_workdays(std::string_view text);
 // The number of weekdays parse_workdays(text) names.
 std::int64_t count_workdays(std::string_view text);
+// The weekdays parse_workdays(text) names as bits, Monday bit 0; its errors likewise.
+unsigned workday_bits(std::string_view text);
 
 Date add_months(Date day, std::int64_t months);
 Date month_period_end(Date start, std::int64_t months = 1);
@@ -37,11 +39,12 @@ std::optional<std::pair<Date, Date>> overlap(Date a_start, Date a_end, Date b_st
 
 class WorkPattern {
 public:
-    WorkPattern(std::set<std::string> workdays, std::string weekly_holiday);
+    WorkPattern(const std::set<std::string>& workdays, std::string weekly_holiday);
+    // The workdays as bits, Monday bit 0 (as workday_bits gives them).
+    WorkPattern(unsigned workday_bits, std::string weekly_holiday);
 
-    const std::set<std::string>& workdays() const { return workdays_; }
     const std::string& weekly_holiday() const { return weekly_holiday_; }
-    int weekly_workdays() const { return static_cast<int>(workdays_.size()); }
+    int weekly_workdays() const { return weekly_workdays_; }
 
     bool is_workday(Date d) const { return mask_[static_cast<size_t>(weekday_index(d))]; }
     bool is_weekly_holiday(Date d) const { return weekday_index(d) == holiday_index_; }
@@ -52,14 +55,14 @@ public:
     std::int64_t count_paid_days(Date start, Date end) const;
     std::int64_t month_paid_days(YearMonth month) const;
 
-    bool operator==(const WorkPattern& o) const {
-        return workdays_ == o.workdays_ && weekly_holiday_ == o.weekly_holiday_;
-    }
+    bool operator==(const WorkPattern& o) const { return mask_ == o.mask_ && weekly_holiday_ == o.weekly_holiday_; }
 
 private:
-    std::set<std::string> workdays_;
+    void check_holiday();
+
     std::string weekly_holiday_;
     std::array<bool, 7> mask_{};
+    int weekly_workdays_ = 0;
     int holiday_index_ = 6;
 };
 
