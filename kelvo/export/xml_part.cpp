@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include "kelvo/export/errors.h"
@@ -57,6 +58,154 @@ void refuse_doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
     xmlStopParser(ctxt);
 }
 
+// The serialiser's own output for the trees our parts hold (elements, text, comments,
+// processing instructions), byte for byte what xmlDocDumpMemoryEnc writes with the UTF-8
+// encoding, without its output buffers and encoder: text escapes < > & and CR, attribute
+// values also " and tab and line feed, and everything else, non-ASCII included, is copied.
+// Anything rarer (CDATA, entity references, a document type, unescaped text) makes it give
+// up, and libxml2 writes the document instead.
+class PlainWriter {
+public:
+    PlainWriter(xmlDocPtr doc, std::string& out) : doc_(doc), out_(out) {}
+
+    bool document() {
+        if (doc_->type != XML_DOCUMENT_NODE || doc_->intSubset || doc_->extSubset) return false;
+        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+        for (xmlNodePtr c = doc_->children; c; c = c->next) {
+            if (!node(c)) return false;
+            out_ += '\n';
+        }
+        return true;
+    }
+
+private:
+    void raw(const xmlChar* s) {
+        if (s) out_.append(reinterpret_cast<const char*>(s));
+    }
+
+    void qualified(const xmlNs* ns, const xmlChar* name) {
+        if (ns && ns->prefix) {
+            raw(ns->prefix);
+            out_ += ':';
+        }
+        raw(name);
+    }
+
+    void text(const xmlChar* s) {
+        const char* p = reinterpret_cast<const char*>(s);
+        const char* run = p;
+        for (; *p; ++p) {
+            const char* with = nullptr;
+            switch (*p) {
+                case '<': with = "&lt;"; break;
+                case '>': with = "&gt;"; break;
+                case '&': with = "&amp;"; break;
+                case '\r': with = "&#13;"; break;
+                default: continue;
+            }
+            out_.append(run, static_cast<std::size_t>(p - run)).append(with);
+            run = p + 1;
+        }
+        out_.append(run, static_cast<std::size_t>(p - run));
+    }
+
+    void attribute_text(const xmlChar* s) {
+        const char* p = reinterpret_cast<const char*>(s);
+        const char* run = p;
+        for (; *p; ++p) {
+            const char* with = nullptr;
+            switch (*p) {
+                case '\n': with = "&#10;"; break;
+                case '\r': with = "&#13;"; break;
+                case '\t': with = "&#9;"; break;
+                case '"': with = "&quot;"; break;
+                case '<': with = "&lt;"; break;
+                case '>': with = "&gt;"; break;
+                case '&': with = "&amp;"; break;
+                default: continue;
+            }
+            out_.append(run, static_cast<std::size_t>(p - run)).append(with);
+            run = p + 1;
+        }
+        out_.append(run, static_cast<std::size_t>(p - run));
+    }
+
+    bool element(xmlNodePtr e) {
+        out_ += '<';
+        qualified(e->ns, e->name);
+        for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
+            if (ns->type != XML_LOCAL_NAMESPACE || !ns->href) continue;
+            if (ns->prefix && std::strcmp(reinterpret_cast<const char*>(ns->prefix), "xml") == 0) continue;
+            if (std::strchr(reinterpret_cast<const char*>(ns->href), '"')) return false;  // quoted otherwise
+            out_ += ns->prefix ? " xmlns:" : " xmlns";
+            raw(ns->prefix);
+            out_ += "=\"";
+            raw(ns->href);
+            out_ += '"';
+        }
+        for (xmlAttrPtr a = e->properties; a; a = a->next) {
+            // Attribute values are written raw only for a document whose encoding is set (the dump sets it).
+            if (a->type != XML_ATTRIBUTE_NODE || a->doc != doc_) return false;
+            out_ += ' ';
+            qualified(a->ns, a->name);
+            out_ += "=\"";
+            for (xmlNodePtr v = a->children; v; v = v->next) {
+                if (v->type != XML_TEXT_NODE) return false;
+                if (v->content) attribute_text(v->content);
+            }
+            out_ += '"';
+        }
+        if (!e->children) {
+            out_ += "/>";
+            return true;
+        }
+        out_ += '>';
+        for (xmlNodePtr c = e->children; c; c = c->next)
+            if (!node(c)) return false;
+        out_ += "</";
+        qualified(e->ns, e->name);
+        out_ += '>';
+        return true;
+    }
+
+    bool node(xmlNodePtr n) {
+        switch (n->type) {
+            case XML_ELEMENT_NODE: return element(n);
+            case XML_TEXT_NODE:
+                if (n->name == xmlStringTextNoenc) return false;
+                if (n->content) text(n->content);
+                return true;
+            case XML_COMMENT_NODE:
+                if (n->content) {
+                    out_ += "<!--";
+                    raw(n->content);
+                    out_ += "-->";
+                }
+                return true;
+            case XML_PI_NODE:
+                out_ += "<?";
+                raw(n->name);
+                if (n->content) {
+                    out_ += ' ';
+                    raw(n->content);
+                }
+                out_ += "?>";
+                return true;
+            default: return false;
+        }
+    }
+
+    xmlDocPtr doc_;
+    std::string& out_;
+};
+
+bool write_plain_document(xmlDocPtr doc, std::string& out) {
+    out.clear();
+    const bool done = PlainWriter(doc, out).document();
+    if (!done) out.clear();
+    return done;
+}
+
 }  // namespace
 
 Document Document::parse(std::string_view bytes, std::string_view label) {
@@ -94,6 +243,7 @@ std::string Document::dump() const {
     d->standalone = 1;
     if (d->version) xmlFree(const_cast<xmlChar*>(d->version));
     d->version = xmlStrdup(X("1.0"));
+    if (std::string out; write_plain_document(d, out)) return out;
     xmlChar* buf = nullptr;
     int len = 0;
     xmlDocDumpMemoryEnc(d, &buf, &len, "UTF-8");
