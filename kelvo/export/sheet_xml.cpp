@@ -165,6 +165,27 @@ void update_dimension(xmlNodePtr ws) {
     xml::set_attribute(child(ws, "dimension", WORKSHEET), "ref", ref);
 }
 
+// The node of `copy` (a copy of `node`'s document) that stands where `node` stands.
+xmlNodePtr counterpart(xmlNodePtr node, const xml::Document& copy) {
+    std::vector<std::size_t> path;
+    for (xmlNodePtr n = node; n && n->parent && n->type != XML_DOCUMENT_NODE; n = n->parent) {
+        std::size_t i = 0;
+        for (xmlNodePtr s = n->parent->children; s != n; s = s->next) ++i;
+        path.push_back(i);
+    }
+    xmlNodePtr at = reinterpret_cast<xmlNodePtr>(copy.doc());
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        at = at->children;
+        for (std::size_t i = 0; i < *it; ++i) at = at->next;
+    }
+    return at;
+}
+
+std::optional<xml::Document> copy_of(const std::optional<xml::Document>& doc) {
+    if (!doc) return std::nullopt;
+    return doc->copy();
+}
+
 std::string quoted_sheet(std::string_view name) {
     std::string out = "'";
     for (char ch : name) out += ch == '\'' ? std::string("''") : std::string(1, ch);
@@ -224,6 +245,26 @@ Workbook::Workbook(package::Package pkg, std::string label) : pkg_(std::move(pkg
         sheets_.push_back(std::move(sheet));
     }
     if (sheets_.empty()) throw InvalidContentError(label_ + ": 통합 문서에 시트가 없습니다");
+}
+
+Workbook::Workbook(const Workbook& other)
+    : pkg_(other.pkg_),
+      label_(other.label_),
+      workbook_part_(other.workbook_part_),
+      workbook_rels_part_(other.workbook_rels_part_),
+      styles_part_(other.styles_part_),
+      app_part_(other.app_part_),
+      types_(copy_of(other.types_)),
+      workbook_(copy_of(other.workbook_)),
+      workbook_rels_(copy_of(other.workbook_rels_)),
+      styles_(copy_of(other.styles_)),
+      interned_(other.interned_),
+      formats_(other.formats_),
+      part_counter_(other.part_counter_),
+      rel_counter_(other.rel_counter_) {
+    sheets_.reserve(other.sheets_.size());
+    for (const Sheet& s : other.sheets_)
+        sheets_.push_back({s.name, counterpart(s.entry, *workbook_), s.part, s.type, copy_of(s.doc)});
 }
 
 std::size_t Workbook::active() const {
@@ -365,14 +406,23 @@ void Workbook::set_print_area(std::size_t i, std::string_view range) {
 
 xmlNodePtr Workbook::styles_list(std::string_view local) { return child(styles_->root(), local, STYLES); }
 
-std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
-    auto [it, fresh] = interned_.try_emplace(list);
+std::map<std::string, std::size_t>& Workbook::known_styles(xmlNodePtr list) {
+    auto [it, fresh] = interned_.try_emplace(reinterpret_cast<const char*>(list->name));
     auto& known = it->second;
     if (fresh) {
         std::size_t i = 0;
         for (xmlNodePtr c = list->children; c; c = c->next)
             if (c->type == XML_ELEMENT_NODE) known.emplace(markup(c), i++);  // the first of equals wins
     }
+    return known;
+}
+
+void Workbook::read_styles() {
+    for (const char* list : {"fonts", "borders", "fills", "cellXfs"}) known_styles(styles_list(list));
+}
+
+std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
+    auto& known = known_styles(list);
     const std::string key = markup(candidate);
     if (const auto found = known.find(key); found != known.end()) {
         xmlFreeNode(candidate);
