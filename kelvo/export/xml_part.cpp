@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
@@ -233,9 +234,38 @@ Document Document::parse(std::string_view bytes, std::string_view label) {
 }
 
 Document Document::copy() const {
-    xmlDocPtr d = xmlCopyDoc(doc_.get(), 1);
+    const xmlDocPtr from = doc_.get();
+    if (!from->dict || from->intSubset || from->extSubset) {
+        xmlDocPtr d = xmlCopyDoc(from, 1);
+        if (!d) throw std::bad_alloc();
+        return Document(d);
+    }
+    // As xmlCopyDoc, but the copy's names come from a dictionary instead of each being
+    // allocated and freed again. A parsed document may be kept and copied by several threads:
+    // its dictionary is only read, through a dictionary of the copy's own. A copy's dictionary
+    // is its own thread's, and copies of it share it.
+    Document out(xmlCopyDoc(from, 0));
+    xmlDocPtr d = out.doc();
     if (!d) throw std::bad_alloc();
-    return Document(d);
+    if (own_dictionary_) {
+        d->dict = from->dict;
+        xmlDictReference(d->dict);
+    } else {
+        d->dict = xmlDictCreateSub(from->dict);
+        if (!d->dict) throw std::bad_alloc();
+    }
+    out.own_dictionary_ = true;
+    if (from->oldNs) d->oldNs = xmlCopyNamespaceList(from->oldNs);
+    if (from->children) {
+        xmlNodePtr list = xmlDocCopyNodeList(d, from->children);
+        if (!list) throw std::bad_alloc();
+        d->children = list;
+        for (xmlNodePtr n = list; n; n = n->next) {
+            n->parent = reinterpret_cast<xmlNodePtr>(d);
+            d->last = n;
+        }
+    }
+    return out;
 }
 
 std::string Document::dump() const {

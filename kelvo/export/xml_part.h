@@ -18,7 +18,8 @@ public:
     // refused (the parts we read never carry one; refusing it rules out entity tricks).
     // `label` names the part in the InvalidContentError message.
     static Document parse(std::string_view bytes, std::string_view label);
-    // A deep copy, as parsing this document's dump would give it.
+    // A deep copy, as parsing this document's dump would give it. A parsed document may be
+    // copied by several threads at once; a copy, and copies of it, belong to one thread.
     Document copy() const;
 
     xmlDocPtr doc() const { return doc_.get(); }
@@ -34,6 +35,7 @@ private:
     };
     explicit Document(xmlDocPtr d) : doc_(d) {}
     std::unique_ptr<xmlDoc, Free> doc_;
+    bool own_dictionary_ = false;  // a copy's: used by one thread only
 };
 
 // True when `node` is an element with this namespace URI and local name.
