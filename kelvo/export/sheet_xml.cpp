@@ -259,6 +259,7 @@ Workbook::Workbook(const Workbook& other)
       workbook_rels_(copy_of(other.workbook_rels_)),
       styles_(copy_of(other.styles_)),
       interned_(other.interned_),
+      looks_(other.looks_),
       formats_(other.formats_),
       part_counter_(other.part_counter_),
       rel_counter_(other.rel_counter_) {
@@ -437,17 +438,11 @@ std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
 
 void Workbook::format(xmlNodePtr cell, const Look& look) {
     const std::uint64_t base = whole(xml::attribute(cell, "s")).value_or(0);
-    // One buffer: this runs for every cell written.
-    std::string key;
-    key.reserve(96);
-    key.append(std::to_string(base)).append("|").append(look.font).append("|").append(number_text(look.size));
-    key.append("|").append(look.bold ? "b" : "").append("|");
-    if (look.charset) key.append(std::to_string(*look.charset));
-    key.append("|").append(look.horizontal).append("|").append(look.vertical).append(look.wrap ? "|wrap" : "");
-    key.append("|").append(look.box ? "box" : "").append("|");
-    if (look.fill) key.append("#").append(*look.fill);
-    key.append("|");
-    if (look.number_format) key.append(std::to_string(*look.number_format));
+    // This runs for every cell written: a look is known by its place among those laid before.
+    const auto known = std::find(looks_.begin(), looks_.end(), look);
+    const std::size_t look_id = static_cast<std::size_t>(known - looks_.begin());
+    if (known == looks_.end()) looks_.push_back(look);
+    const std::pair key{base, look_id};
     if (const auto done = formats_.find(key); done != formats_.end()) {
         xml::set_attribute(cell, "s", std::to_string(done->second));
         return;

@@ -35,6 +35,7 @@ struct Look {
     bool box = false;                  // thin black lines on all four sides
     std::optional<std::string> fill;   // "RRGGBB": solid; "": none
     std::optional<int> number_format;  // built-in format id
+    bool operator==(const Look&) const = default;
 };
 
 // "B5" for row 5, column 2 (both counted from 1).
@@ -109,7 +110,8 @@ private:
     std::optional<xml::Document> types_, workbook_, workbook_rels_, styles_;
     std::vector<Sheet> sheets_;
     std::map<std::string, std::map<std::string, std::size_t>> interned_;  // list's name -> markup -> index
-    std::map<std::string, std::size_t> formats_;                          // base style + look -> style
+    std::vector<Look> looks_;                                              // the looks laid so far
+    std::map<std::pair<std::uint64_t, std::size_t>, std::size_t> formats_; // base style, look -> style
     std::size_t part_counter_ = 0, rel_counter_ = 0;                       // names tried for copies
 };
 

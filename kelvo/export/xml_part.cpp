@@ -339,6 +339,15 @@ void remove(xmlNodePtr node) {
 }
 
 void set_attribute(xmlNodePtr element, std::string_view name, std::string_view value) {
+    // An attribute that has the value already stays as it is (the common case when a copied
+    // sheet is written again).
+    for (const xmlAttr* a = element->properties; a; a = a->next) {
+        if (a->ns || name != reinterpret_cast<const char*>(a->name)) continue;
+        const xmlNode* v = a->children;
+        if (v && !v->next && v->type == XML_TEXT_NODE && v->content && value == reinterpret_cast<const char*>(v->content))
+            return;
+        break;
+    }
     const std::string n(name), v(value);
     xmlSetProp(element, X(n.c_str()), X(v.c_str()));
 }
