@@ -25,6 +25,9 @@ inline constexpr std::string_view PREVIEW_ENTRY = "Preview/PrvText.txt";
 // Paragraph text: all character data beneath `node`, trimmed of Unicode white space.
 std::string text(const xmlNode* node);
 
+// starts_with(text(node), prefix), reading no more of the text than the comparison needs.
+bool text_starts_with(const xmlNode* node, std::string_view prefix);
+
 // Replaces all visible text beneath `node` with `value`, in the first text span's
 // character shape; other spans are emptied, their runs (and objects) stay, and the
 // cached line layout is dropped so the word processor lays the paragraph out anew.
