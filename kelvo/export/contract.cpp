@@ -257,9 +257,9 @@ std::string build_section(std::string_view xml_bytes, const Case& c) {
 
 fs::path write(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     const fs::path& source = template_path ? *template_path : default_template();
-    const package::Package pkg = read_template(source);
-    const std::string section = detail::build_section(section_of(pkg, source), c);
-    return write_filled_hwpx(pkg, path, section, detail::preview_text(c));
+    const auto pkg = read_shared_template(source);
+    const std::string section = detail::build_section(section_of(*pkg, source), c);
+    return write_filled_hwpx(*pkg, path, section, detail::preview_text(c));
 }
 
 }  // namespace kelvo::exports::contract

@@ -183,11 +183,13 @@ xml::Document parse_section(std::string_view bytes) {
 
 std::string dump_section(const xml::Document& doc) { return doc.dump(); }
 
-package::Package read_template(const fs::path& source) {
+std::shared_ptr<const package::Package> read_shared_template(const fs::path& source) {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) throw MissingFileError("HWPX 원본을 찾을 수 없습니다: " + path_text(source));
-    return package::from_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
+    return package::shared_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
 }
+
+package::Package read_template(const fs::path& source) { return *read_shared_template(source); }
 
 const std::string& section_of(const package::Package& pkg, const fs::path& source) {
     const package::Entry* e = pkg.find(SECTION_ENTRY);
@@ -197,20 +199,15 @@ const std::string& section_of(const package::Package& pkg, const fs::path& sourc
 
 fs::path write_filled_hwpx(const package::Package& source, const fs::path& target, std::string_view section,
                            std::string_view preview) {
-    package::Package out = source;
-    for (package::Entry& e : out.entries) {
-        if (e.name == SECTION_ENTRY) e.data = section;
-        else if (e.name == PREVIEW_ENTRY) e.data = preview;
-    }
     const fs::path folder = target.parent_path();
     if (!folder.empty()) kelvo::create_folders(folder);
-    package::write(target, out);
+    package::write(target, source, {{SECTION_ENTRY, section}, {PREVIEW_ENTRY, preview}});
     return target;
 }
 
 fs::path write_filled_hwpx(const fs::path& source, const fs::path& target, std::string_view section,
                            std::string_view preview) {
-    return write_filled_hwpx(read_template(source), target, section, preview);
+    return write_filled_hwpx(*read_shared_template(source), target, section, preview);
 }
 
 }  // namespace kelvo::exports::hwpx_common

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ std::string dump_section(const xml::Document& doc);
 // Reads a template package: MissingFileError "HWPX 원본을 찾을 수 없습니다: {path}"
 // when there is no such file, InvalidContentError when it is no readable package.
 package::Package read_template(const std::filesystem::path& source);
+// The same, shared: the package kept for the template's bytes.
+std::shared_ptr<const package::Package> read_shared_template(const std::filesystem::path& source);
 // The template's section bytes; InvalidContentError when the entry is missing.
 const std::string& section_of(const package::Package& pkg, const std::filesystem::path& source);
 
