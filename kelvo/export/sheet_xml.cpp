@@ -437,9 +437,16 @@ std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
 }
 
 void Workbook::format(xmlNodePtr cell, const Look& look) {
-    const std::uint64_t base = whole(xml::attribute(cell, "s")).value_or(0);
+    const auto style = xml::attribute_view(cell, "s");
+    const std::uint64_t base = (style ? whole(*style) : whole(xml::attribute(cell, "s"))).value_or(0);
     // This runs for every cell written: a look is known by its place among those laid before.
-    const auto known = std::find(looks_.begin(), looks_.end(), look);
+    // The fields that tell looks apart most often are compared first.
+    const auto same = [&](const Look& l) {
+        return l.size == look.size && l.bold == look.bold && l.box == look.box && l.wrap == look.wrap &&
+               l.number_format == look.number_format && l.fill == look.fill && l.horizontal == look.horizontal &&
+               l.charset == look.charset && l.vertical == look.vertical && l.font == look.font;
+    };
+    const auto known = std::find_if(looks_.begin(), looks_.end(), same);
     const std::size_t look_id = static_cast<std::size_t>(known - looks_.begin());
     if (known == looks_.end()) looks_.push_back(look);
     const std::pair key{base, look_id};

@@ -35,7 +35,6 @@ struct Look {
     bool box = false;                  // thin black lines on all four sides
     std::optional<std::string> fill;   // "RRGGBB": solid; "": none
     std::optional<int> number_format;  // built-in format id
-    bool operator==(const Look&) const = default;
 };
 
 // "B5" for row 5, column 2 (both counted from 1).

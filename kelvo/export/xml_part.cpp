@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <unicode/utf8.h>
 
 #include "kelvo/export/errors.h"
 #include "kelvo/text.h"
@@ -18,8 +19,16 @@ namespace {
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
 
+// `s` equals the NUL-terminated `z` (read no further than needed).
+bool equals(std::string_view s, const xmlChar* z) {
+    for (const char ch : s)
+        if (static_cast<char>(*z++) != ch || ch == '\0') return false;
+    return *z == 0;
+}
+
 bool matches(const xmlNode* n, std::string_view ns, std::string_view local) {
     if (!n || n->type != XML_ELEMENT_NODE || !n->ns || !n->ns->href) return false;
+    if (static_cast<char>(n->name[0]) != (local.empty() ? '\0' : local[0])) return false;  // most differ at once
     return local == reinterpret_cast<const char*>(n->name) && ns == reinterpret_cast<const char*>(n->ns->href);
 }
 
@@ -322,6 +331,22 @@ void clear_children(xmlNodePtr element) {
 
 void set_content(xmlNodePtr element, std::string_view value) {
     clear_children(element);
+    // Well-formed text of allowed characters only (nearly always) is taken as it is.
+    const auto* p = reinterpret_cast<const uint8_t*>(value.data());
+    const auto n = static_cast<int32_t>(value.size());
+    bool as_is = value.size() <= static_cast<std::size_t>(INT_MAX);
+    for (int32_t i = 0; as_is && i < n;) {
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        as_is = c >= 0 && allowed(static_cast<char32_t>(c));
+    }
+    if (as_is) {
+        if (value.empty()) return;
+        xmlNodePtr t = xmlNewDocTextLen(element->doc, reinterpret_cast<const xmlChar*>(value.data()), n);
+        if (!t) throw std::bad_alloc();
+        xmlAddChild(element, t);
+        return;
+    }
     std::u32string kept;
     for (char32_t c : text::decode(value))
         if (allowed(c)) kept.push_back(c);
@@ -350,6 +375,17 @@ void set_attribute(xmlNodePtr element, std::string_view name, std::string_view v
     }
     const std::string n(name), v(value);
     xmlSetProp(element, X(n.c_str()), X(v.c_str()));
+}
+
+std::optional<std::string_view> attribute_view(const xmlNode* element, std::string_view name) {
+    for (const xmlAttr* a = element->properties; a; a = a->next) {
+        if (a->ns || !equals(name, a->name)) continue;
+        const xmlNode* v = a->children;
+        if (!v) return std::string_view();
+        if (!v->next && v->type == XML_TEXT_NODE) return v->content ? reinterpret_cast<const char*>(v->content) : "";
+        return std::nullopt;
+    }
+    return std::string_view();
 }
 
 std::string attribute(const xmlNode* element, std::string_view name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ void remove(xmlNodePtr node);
 // Sets (or adds) an attribute without a namespace.
 void set_attribute(xmlNodePtr element, std::string_view name, std::string_view value);
 std::string attribute(const xmlNode* element, std::string_view name);
+// The same read in place, valid while the attribute stays: an absent attribute reads as
+// empty; none when the value is not plain text (then `attribute` reads it).
+std::optional<std::string_view> attribute_view(const xmlNode* element, std::string_view name);
 // A new empty element appended as the last child of `parent`, in `parent`'s namespace.
 xmlNodePtr append_element(xmlNodePtr parent, std::string_view local);
 
