@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <libxml/dict.h>
 #include <libxml/parser.h>
@@ -209,6 +211,126 @@ private:
     std::string& out_;
 };
 
+// Copies elements, text and attributes of text into another document with a dictionary, as
+// xmlDocCopyNodeList does (namespaces found by prefix in the copy, names from its dictionary,
+// text duplicated), without its general machinery. Anything else makes it give up: the caller
+// frees what was made and lets libxml2 copy.
+class TreeCopy {
+public:
+    explicit TreeCopy(xmlDocPtr to) : to_(to) {}
+
+    // Appends copies of the children of `from` to `to` (an element, or the document).
+    bool children(const xmlNode* from, xmlNodePtr to) {
+        for (const xmlNode* c = from->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE) {
+                if (c->name != xmlStringText) return false;
+                append(to, text(c));
+            } else if (c->type != XML_ELEMENT_NODE || !element(c, to)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    xmlNodePtr node(xmlElementType type) {
+        auto* n = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+        if (!n) throw std::bad_alloc();
+        std::memset(n, 0, sizeof(xmlNode));
+        n->type = type;
+        n->doc = to_;
+        return n;
+    }
+
+    static void append(xmlNodePtr parent, xmlNodePtr n) {
+        n->parent = parent;
+        if (parent->last) {
+            parent->last->next = n;
+            n->prev = parent->last;
+        } else {
+            parent->children = n;
+        }
+        parent->last = n;
+    }
+
+    xmlNodePtr text(const xmlNode* from) {
+        xmlNodePtr t = node(XML_TEXT_NODE);
+        t->name = xmlStringText;
+        if (from->content && !(t->content = xmlStrdup(from->content))) {
+            xmlFree(t);
+            throw std::bad_alloc();
+        }
+        return t;
+    }
+
+    const xmlChar* name(const xmlChar* n) {
+        for (const auto& [from, to] : names_)
+            if (from == n) return to;
+        const xmlChar* kept = xmlDictOwns(to_->dict, n) == 1 ? n : xmlDictLookup(to_->dict, n, -1);
+        if (!kept) throw std::bad_alloc();
+        names_.emplace_back(n, kept);
+        return kept;
+    }
+
+    // The declaration in scope at `at` in the copy for this prefix, as xmlSearchNs finds it
+    // (the document's own for the xml prefix, made when first needed).
+    xmlNsPtr in_scope(const xmlNs* ns, xmlNodePtr at) const {
+        if (ns->prefix && xmlStrEqual(ns->prefix, X("xml"))) return xmlSearchNs(to_, at, ns->prefix);
+        for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+            if (xmlStrEqual(it->first->prefix, ns->prefix)) return it->second;
+        return nullptr;
+    }
+
+    bool element(const xmlNode* from, xmlNodePtr parent) {
+        xmlNodePtr e = node(XML_ELEMENT_NODE);
+        e->name = name(from->name);
+        e->line = from->line;
+        append(parent, e);
+        const std::size_t outer = scope_.size();
+        if (from->nsDef) {
+            e->nsDef = xmlCopyNamespaceList(from->nsDef);
+            if (!e->nsDef) throw std::bad_alloc();
+            for (xmlNsPtr a = from->nsDef, b = e->nsDef; a && b; a = a->next, b = b->next) scope_.emplace_back(a, b);
+        }
+        if (from->ns && !(e->ns = in_scope(from->ns, e))) return false;
+        xmlAttrPtr last = nullptr;
+        for (const xmlAttr* a = from->properties; a; a = a->next) {
+            if (a->type != XML_ATTRIBUTE_NODE || a->atype != 0) return false;  // ids are registered by libxml2
+            auto* p = static_cast<xmlAttrPtr>(xmlMalloc(sizeof(xmlAttr)));
+            if (!p) throw std::bad_alloc();
+            std::memset(p, 0, sizeof(xmlAttr));
+            p->type = XML_ATTRIBUTE_NODE;
+            p->doc = to_;
+            p->parent = e;
+            p->name = name(a->name);
+            if (last) {
+                last->next = p;
+                p->prev = last;
+            } else {
+                e->properties = p;
+            }
+            last = p;
+            if (a->ns) {
+                // An attribute keeps its namespace only where the prefix means the same there.
+                p->ns = in_scope(a->ns, e);
+                if (!p->ns || !xmlStrEqual(p->ns->href, a->ns->href)) return false;
+                if (xmlStrEqual(a->name, X("id")) && xmlStrEqual(p->ns->prefix, X("xml"))) return false;  // registered by libxml2
+            }
+            for (const xmlNode* v = a->children; v; v = v->next) {
+                if (v->type != XML_TEXT_NODE || v->name != xmlStringText) return false;
+                append(reinterpret_cast<xmlNodePtr>(p), text(v));
+            }
+        }
+        const bool done = children(from, e);
+        scope_.resize(outer);
+        return done;
+    }
+
+    xmlDocPtr to_;
+    std::vector<std::pair<const xmlNs*, xmlNsPtr>> scope_;
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> names_;
+};
+
 bool write_plain_document(xmlDocPtr doc, std::string& out) {
     out.clear();
     const bool done = PlainWriter(doc, out).document();
@@ -265,6 +387,10 @@ Document Document::copy() const {
     }
     out.own_dictionary_ = true;
     if (from->oldNs) d->oldNs = xmlCopyNamespaceList(from->oldNs);
+    if (TreeCopy(d).children(reinterpret_cast<const xmlNode*>(from), reinterpret_cast<xmlNodePtr>(d))) return out;
+    // Something only libxml2 copies: what was made goes, and libxml2 copies the whole tree.
+    xmlFreeNodeList(d->children);
+    d->children = d->last = nullptr;
     if (from->children) {
         xmlNodePtr list = xmlDocCopyNodeList(d, from->children);
         if (!list) throw std::bad_alloc();

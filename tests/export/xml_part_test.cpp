@@ -1,4 +1,5 @@
-// Writing parsed parts back: the bytes are libxml2's own serialisation, whatever the tree holds.
+// Writing parsed parts back and copying them: the bytes are libxml2's own serialisation,
+// whatever the tree holds, and a copy reads back as its original.
 #include <gtest/gtest.h>
 
 #include <libxml/tree.h>
@@ -59,7 +60,34 @@ TEST(XmlDump, WritesWhatLibxmlWritesForEveryKindOfContent) {
     expect_libxml_bytes(doc, "edited");
 }
 
-TEST(XmlDump, EveryPartOfTheTemplatesIsWrittenAsLibxmlWritesIt) {
+TEST(XmlCopy, CopiesReadBackAsTheOriginalAndChangeAlone) {
+    const std::string cases[] = {
+        // namespaces declared on the root and below, one redeclared; the xml prefix; an r:id
+        R"(<?xml version="1.0"?><a xmlns="urn:a" xmlns:p="urn:p" xmlns:r="urn:r"><p:b xml:space="preserve" p:x="1" r:id="r1">)"
+        R"(t &amp; u</p:b><c xmlns:p="urn:other"><p:d p:y="2"/></c><e/>x</a>)",
+        // what the copy leaves to libxml2: a comment before the root, CDATA, xml:id
+        "<?xml version=\"1.0\"?><!--c--><a><b xml:id=\"i\"><![CDATA[<x>]]></b></a>",
+    };
+    for (const std::string& c : cases) {
+        const xml::Document original = xml::Document::parse(c, c);
+        const std::string bytes = original.dump();
+        xml::Document copy = original.copy();
+        EXPECT_EQ(copy.dump(), bytes) << c;
+        // A copy of a copy, edited: new names, an xml:space of its own; the others stay.
+        xml::Document again = copy.copy();
+        xmlNodePtr added = xml::append_element(again.root(), "added");
+        xml::set_attribute(added, "v", "1");
+        xml::set_content(added, "새 값");
+        xmlNodeSetSpacePreserve(added, 1);
+        xml::set_attribute(again.root(), "changed", "yes");
+        EXPECT_NE(again.dump(), bytes) << c;
+        EXPECT_EQ(copy.dump(), bytes) << c;
+        EXPECT_EQ(original.dump(), bytes) << c;
+        EXPECT_EQ(xml::Document::parse(again.dump(), "again").dump(), again.dump()) << c;
+    }
+}
+
+TEST(XmlDump, EveryPartOfTheTemplatesIsWrittenAndCopiedAsParsed) {
     int parts = 0;
     for (const auto& f : fs::recursive_directory_iterator(kelvo::templates_dir())) {
         const std::string ext = f.path().extension().string();
@@ -67,7 +95,9 @@ TEST(XmlDump, EveryPartOfTheTemplatesIsWrittenAsLibxmlWritesIt) {
         for (const package::Entry& e : package::read(f.path()).entries) {
             const bool is_xml = e.name.ends_with(".xml") || e.name.ends_with(".rels") || e.name.ends_with(".hpf");
             if (!is_xml) continue;
-            expect_libxml_bytes(xml::Document::parse(e.data, e.name), f.path().string() + " " + e.name);
+            const xml::Document part = xml::Document::parse(e.data, e.name);
+            expect_libxml_bytes(part, f.path().string() + " " + e.name);
+            EXPECT_EQ(part.copy().dump(), part.dump()) << f.path().string() + " " + e.name;
             ++parts;
         }
     }
