@@ -103,43 +103,43 @@ private:
         raw(name);
     }
 
-    void text(const xmlChar* s) {
+    // Copies `s`, each character of `special` replaced by what `escape` gives for it; the runs
+    // between them are found by strcspn, a block at a time.
+    template <class Escape>
+    void escaped(const xmlChar* s, const char* special, const Escape& escape) {
         const char* p = reinterpret_cast<const char*>(s);
-        const char* run = p;
-        for (; *p; ++p) {
-            const char* with = nullptr;
-            switch (*p) {
-                case '<': with = "&lt;"; break;
-                case '>': with = "&gt;"; break;
-                case '&': with = "&amp;"; break;
-                case '\r': with = "&#13;"; break;
-                default: continue;
-            }
-            out_.append(run, static_cast<std::size_t>(p - run)).append(with);
-            run = p + 1;
+        for (;;) {
+            const std::size_t run = std::strcspn(p, special);
+            out_.append(p, run);
+            p += run;
+            if (!*p) return;
+            out_ += escape(*p++);
         }
-        out_.append(run, static_cast<std::size_t>(p - run));
+    }
+
+    void text(const xmlChar* s) {
+        escaped(s, "<>&\r", [](char c) {
+            switch (c) {
+                case '<': return "&lt;";
+                case '>': return "&gt;";
+                case '&': return "&amp;";
+                default: return "&#13;";
+            }
+        });
     }
 
     void attribute_text(const xmlChar* s) {
-        const char* p = reinterpret_cast<const char*>(s);
-        const char* run = p;
-        for (; *p; ++p) {
-            const char* with = nullptr;
-            switch (*p) {
-                case '\n': with = "&#10;"; break;
-                case '\r': with = "&#13;"; break;
-                case '\t': with = "&#9;"; break;
-                case '"': with = "&quot;"; break;
-                case '<': with = "&lt;"; break;
-                case '>': with = "&gt;"; break;
-                case '&': with = "&amp;"; break;
-                default: continue;
+        escaped(s, "\n\r\t\"<>&", [](char c) {
+            switch (c) {
+                case '\n': return "&#10;";
+                case '\r': return "&#13;";
+                case '\t': return "&#9;";
+                case '"': return "&quot;";
+                case '<': return "&lt;";
+                case '>': return "&gt;";
+                default: return "&amp;";
             }
-            out_.append(run, static_cast<std::size_t>(p - run)).append(with);
-            run = p + 1;
-        }
-        out_.append(run, static_cast<std::size_t>(p - run));
+        });
     }
 
     bool element(xmlNodePtr e) {
