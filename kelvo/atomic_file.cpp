@@ -309,7 +309,10 @@ std::string read_file(const fs::path& path) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) fail_errno("파일을 열 수 없습니다", path, errno ? errno : ENOENT);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks, not character by character: templates are read for every document.
+    std::string data;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) data.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) fail_errno("파일을 읽을 수 없습니다", path, errno ? errno : EIO);
     return data;
 }

@@ -62,7 +62,7 @@ bool is_blank_date_line(const std::string& t) {
 // The first top-level paragraph whose text begins with `prefix`, or null.
 xmlNodePtr top_level_starting(xmlNodePtr root, std::string_view prefix) {
     for (xmlNodePtr p : top_level_paragraphs(root))
-        if (starts_with(text(p), prefix)) return p;
+        if (text_starts_with(p, prefix)) return p;
     return nullptr;
 }
 
@@ -176,7 +176,7 @@ void fill_signing_dates(xmlNodePtr root, const Case& c) {
     int dated = 0;
     for (xmlNodePtr p : top_level_paragraphs(root)) {
         if (dated == 2) break;
-        if (!is_blank_date_line(text(p))) continue;
+        if (!text_starts_with(p, "20") || !is_blank_date_line(text(p))) continue;
         set_text(p, signed_on);
         xml::set_attribute(p, "paraPrIDRef", DATE_SHAPE);
         ++dated;
@@ -223,7 +223,7 @@ void fill_pledge_items(xmlNodePtr root, const std::string& inst) {
 void fill_pledger(xmlNodePtr root, const Case& c) {
     xmlNodePtr pledger = nullptr;
     for (xmlNodePtr p : top_level_paragraphs(root)) {
-        if (starts_with(text(p), "서약자 :")) {
+        if (text_starts_with(p, "서약자 :")) {
             pledger = p;
             break;
         }
@@ -257,9 +257,9 @@ std::string build_section(std::string_view xml_bytes, const Case& c) {
 
 fs::path write(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     const fs::path& source = template_path ? *template_path : default_template();
-    const package::Package pkg = read_template(source);
-    const std::string section = detail::build_section(section_of(pkg, source), c);
-    return write_filled_hwpx(pkg, path, section, detail::preview_text(c));
+    const auto pkg = read_shared_template(source);
+    const std::string section = detail::build_section(section_of(*pkg, source), c);
+    return write_filled_hwpx(*pkg, path, section, detail::preview_text(c));
 }
 
 }  // namespace kelvo::exports::contract

@@ -51,7 +51,7 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 // that only add what the case knows are filled when the form has them.
 xmlNodePtr optional_para(xmlNodePtr node, std::string_view prefix, bool top_level_only = false) {
     for (xmlNodePtr p : xml::descendants(node, HP, "p"))
-        if ((!top_level_only || is_top_level(p)) && starts_with(text(p), prefix)) return p;
+        if ((!top_level_only || is_top_level(p)) && text_starts_with(p, prefix)) return p;
     return nullptr;
 }
 
@@ -82,7 +82,7 @@ xmlNodePtr cell(xmlNodePtr table, int row, int col) {
 
 xmlNodePtr para_starting(xmlNodePtr node, std::string_view prefix) {
     for (xmlNodePtr p : xml::descendants(node, HP, "p"))
-        if (starts_with(text(p), prefix)) return p;
+        if (text_starts_with(p, prefix)) return p;
     throw InvalidContentError("HWPX 원본에서 문단을 찾지 못했습니다: " + std::string(prefix));
 }
 
@@ -161,8 +161,9 @@ void fill_privacy(xmlNodePtr root, const Case& c) {
     xmlNodePtr date = nullptr;
     int dates = 0;
     for (xmlNodePtr p : xml::descendants(root, HP, "p")) {
+        if (!text_starts_with(p, "20")) continue;
         const std::string t = text(p);
-        if (starts_with(t, "20") && contains(t, "년") && contains(t, "월")) {
+        if (contains(t, "년") && contains(t, "월")) {
             date = p;
             ++dates;
         }

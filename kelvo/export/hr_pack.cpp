@@ -30,10 +30,10 @@ fs::path template_or_default(const std::optional<fs::path>& given, std::string_v
 namespace detail {
 
 fs::path build(const fs::path& template_path, const Fill& fill, std::string_view preview, const fs::path& target) {
-    const package::Package pkg = hwpx_common::read_template(template_path);
-    xml::Document doc = hwpx_common::parse_section(hwpx_common::section_of(pkg, template_path));
+    const auto pkg = hwpx_common::read_shared_template(template_path);
+    xml::Document doc = hwpx_common::parse_section(hwpx_common::section_of(*pkg, template_path));
     fill(doc.root());
-    return hwpx_common::write_filled_hwpx(pkg, target, hwpx_common::dump_section(doc), preview);
+    return hwpx_common::write_filled_hwpx(*pkg, target, hwpx_common::dump_section(doc), preview);
 }
 
 }  // namespace detail

@@ -4,6 +4,9 @@
 #include <mutex>
 #include <system_error>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "kelvo/atomic_file.h"
 #include "kelvo/text.h"
 
@@ -12,6 +15,71 @@ namespace kelvo::exports::hwpx_common {
 namespace fs = std::filesystem;
 
 std::string text(const xmlNode* node) { return ::kelvo::text::trim(xml::character_data(node)); }
+
+namespace {
+
+// White space as text::trim counts it.
+bool is_white_space(UChar32 c) { return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : u_isUWhiteSpace(c); }
+
+// Gives the character data beneath `node` in document order to `take`, piece by piece,
+// while it asks for more (returns true).
+template <class Take>
+bool each_text(const xmlNode* node, const Take& take) {
+    for (const xmlNode* c = node->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            if (c->content && !take(std::string_view(reinterpret_cast<const char*>(c->content)))) return false;
+        } else if (c->type == XML_ELEMENT_NODE && !each_text(c, take)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The last character of `s` is white space (or `s` is empty or not well-formed).
+bool ends_in_white_space(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    auto i = static_cast<int32_t>(s.size());
+    if (i == 0) return true;
+    UChar32 c;
+    U8_PREV(p, 0, i, c);
+    return c < 0 || is_white_space(c);
+}
+
+}  // namespace
+
+bool text_starts_with(const xmlNode* node, std::string_view prefix) {
+    // A prefix that ends in white space could reach into the white space that trimming drops.
+    if (ends_in_white_space(prefix)) return starts_with(text(node), prefix);
+    // The text from its first character that is no white space, as far as the prefix goes.
+    std::string head;
+    bool started = false, ill_formed = false;
+    each_text(node, [&](std::string_view s) {
+        if (!started) {
+            const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+            const auto n = static_cast<int32_t>(s.size());
+            int32_t i = 0;
+            while (i < n && !started) {
+                const int32_t at = i;
+                UChar32 c;
+                U8_NEXT(p, i, n, c);
+                if (c < 0) {
+                    ill_formed = true;
+                    return false;
+                }
+                if (!is_white_space(c)) {
+                    started = true;
+                    s.remove_prefix(static_cast<std::size_t>(at));
+                }
+            }
+            if (!started) return true;
+        }
+        head.append(s.substr(0, prefix.size() - head.size()));
+        return head.size() < prefix.size() && prefix.starts_with(head);
+    });
+    // Text that is not well-formed is repaired by trimming: the whole text is compared then.
+    if (ill_formed) return starts_with(text(node), prefix);
+    return head == prefix;
+}
 
 void set_text(xmlNodePtr node, std::string_view value) {
     std::vector<xmlNodePtr> spans = xml::descendants(node, HP, "t");
@@ -60,7 +128,7 @@ bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(
 void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view value) {
     // Each paragraph's text is read when it is reached, after earlier replacements.
     const bool found = root && !inside_cell(root) && visit_top_level(root, [&](xmlNodePtr p) {
-        if (!starts_with(text(p), prefix)) return false;
+        if (!text_starts_with(p, prefix)) return false;
         set_text(p, value);
         return true;
     });
@@ -71,7 +139,7 @@ void replace_prefix(xmlNodePtr root, std::string_view prefix, std::string_view v
 void remove_from_paragraph(xmlNodePtr root, std::string_view prefix) {
     xmlNodePtr from = nullptr;
     for (xmlNodePtr p : xml::children(root, HP, "p")) {
-        if (starts_with(text(p), prefix)) {
+        if (text_starts_with(p, prefix)) {
             from = p;
             break;
         }
@@ -115,11 +183,13 @@ xml::Document parse_section(std::string_view bytes) {
 
 std::string dump_section(const xml::Document& doc) { return doc.dump(); }
 
-package::Package read_template(const fs::path& source) {
+std::shared_ptr<const package::Package> read_shared_template(const fs::path& source) {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) throw MissingFileError("HWPX 원본을 찾을 수 없습니다: " + path_text(source));
-    return package::from_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
+    return package::shared_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
 }
+
+package::Package read_template(const fs::path& source) { return *read_shared_template(source); }
 
 const std::string& section_of(const package::Package& pkg, const fs::path& source) {
     const package::Entry* e = pkg.find(SECTION_ENTRY);
@@ -129,20 +199,15 @@ const std::string& section_of(const package::Package& pkg, const fs::path& sourc
 
 fs::path write_filled_hwpx(const package::Package& source, const fs::path& target, std::string_view section,
                            std::string_view preview) {
-    package::Package out = source;
-    for (package::Entry& e : out.entries) {
-        if (e.name == SECTION_ENTRY) e.data = section;
-        else if (e.name == PREVIEW_ENTRY) e.data = preview;
-    }
     const fs::path folder = target.parent_path();
     if (!folder.empty()) kelvo::create_folders(folder);
-    package::write(target, out);
+    package::write(target, source, {{SECTION_ENTRY, section}, {PREVIEW_ENTRY, preview}});
     return target;
 }
 
 fs::path write_filled_hwpx(const fs::path& source, const fs::path& target, std::string_view section,
                            std::string_view preview) {
-    return write_filled_hwpx(read_template(source), target, section, preview);
+    return write_filled_hwpx(*read_shared_template(source), target, section, preview);
 }
 
 }  // namespace kelvo::exports::hwpx_common

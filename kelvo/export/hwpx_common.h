@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ inline constexpr std::string_view PREVIEW_ENTRY = "Preview/PrvText.txt";
 
 // Paragraph text: all character data beneath `node`, trimmed of Unicode white space.
 std::string text(const xmlNode* node);
+
+// starts_with(text(node), prefix), reading no more of the text than the comparison needs.
+bool text_starts_with(const xmlNode* node, std::string_view prefix);
 
 // Replaces all visible text beneath `node` with `value`, in the first text span's
 // character shape; other spans are emptied, their runs (and objects) stay, and the
@@ -58,6 +62,8 @@ std::string dump_section(const xml::Document& doc);
 // Reads a template package: MissingFileError "HWPX 원본을 찾을 수 없습니다: {path}"
 // when there is no such file, InvalidContentError when it is no readable package.
 package::Package read_template(const std::filesystem::path& source);
+// The same, shared: the package kept for the template's bytes.
+std::shared_ptr<const package::Package> read_shared_template(const std::filesystem::path& source);
 // The template's section bytes; InvalidContentError when the entry is missing.
 const std::string& section_of(const package::Package& pkg, const std::filesystem::path& source);
 

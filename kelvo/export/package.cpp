@@ -53,7 +53,7 @@ std::vector<ExtraField> extra_fields(zip_t* z, zip_uint64_t i, zip_flags_t where
 // Templates read before, by their bytes (a few per thread: the forms of one run).
 struct ReadTemplate {
     std::string bytes;
-    Package pkg;
+    std::shared_ptr<const Package> pkg;
 };
 constexpr std::size_t KEPT_TEMPLATES = 8;
 
@@ -82,20 +82,27 @@ Kept& kept() {
     return *k;
 }
 
-const Deflated* deflated_before(const Entry& e) {
+// The data an entry is written with: its own or the replacement for its name.
+std::string_view data_of(const Entry& e, const Replacements& replaced) {
+    for (const auto& [name, data] : replaced)
+        if (name == e.name) return data;
+    return e.data;
+}
+
+const Deflated* deflated_before(const Entry& e, std::string_view data) {
     if (e.method == ZIP_CM_STORE) return nullptr;
     for (const Deflated& d : kept().deflated)
-        if (d.name == e.name && d.data == e.data) return &d;
+        if (d.name == e.name && d.data == data) return &d;
     return nullptr;
 }
 
 // Keeps the deflated entries of a package just written in `bytes` (best effort: a
 // failure only means the next write deflates them again).
-void keep_deflated(const Package& pkg, const std::string& bytes) {
+void keep_deflated(const Package& pkg, const Replacements& replaced, const std::string& bytes) {
     std::vector<std::size_t> fresh;
     for (std::size_t i = 0; i < pkg.entries.size(); ++i) {
         const Entry& e = pkg.entries[i];
-        if (e.method != ZIP_CM_STORE && !deflated_before(e)) fresh.push_back(i);
+        if (e.method != ZIP_CM_STORE && !deflated_before(e, data_of(e, replaced))) fresh.push_back(i);
     }
     if (fresh.empty()) return;
     auto owned = std::make_shared<const std::string>(bytes);
@@ -112,7 +119,7 @@ void keep_deflated(const Package& pkg, const std::string& bytes) {
     auto& deflated = kept().deflated;
     for (std::size_t i : fresh) {
         const Entry& e = pkg.entries[i];
-        deflated.push_back({e.name, e.data, owned, archive, static_cast<zip_uint64_t>(i)});
+        deflated.push_back({e.name, std::string(data_of(e, replaced)), owned, archive, static_cast<zip_uint64_t>(i)});
     }
     std::size_t size = 0;
     for (const Deflated& d : deflated) size += d.data.size();
@@ -185,19 +192,21 @@ Package from_bytes(std::string_view bytes, std::string_view label) {
 
 Package read(const std::filesystem::path& path) { return from_bytes(kelvo::read_file(path), path_text(path)); }
 
-Package from_template_bytes(std::string_view bytes, std::string_view label) {
+std::shared_ptr<const Package> shared_template_bytes(std::string_view bytes, std::string_view label) {
     {
         const std::lock_guard guard(kept().lock);
         for (const ReadTemplate& t : kept().templates)
             if (t.bytes == bytes) return t.pkg;
     }
-    Package pkg = from_bytes(bytes, label);
+    auto pkg = std::make_shared<const Package>(from_bytes(bytes, label));
     const std::lock_guard guard(kept().lock);
     auto& templates = kept().templates;
     templates.push_back({std::string(bytes), pkg});
     if (templates.size() > KEPT_TEMPLATES) templates.pop_front();
     return pkg;
 }
+
+Package from_template_bytes(std::string_view bytes, std::string_view label) { return *shared_template_bytes(bytes, label); }
 
 namespace detail {
 void forget_kept() {
@@ -207,7 +216,9 @@ void forget_kept() {
 }
 }  // namespace detail
 
-std::string to_bytes(const Package& pkg) {
+std::string to_bytes(const Package& pkg) { return to_bytes(pkg, {}); }
+
+std::string to_bytes(const Package& pkg, const Replacements& replaced) {
     const std::lock_guard guard(kept().lock);
     zip_error_t err;
     zip_error_init(&err);
@@ -226,9 +237,10 @@ std::string to_bytes(const Package& pkg) {
 
     for (const Entry& e : pkg.entries) {
         // The data stay in `pkg`, and a kept archive in `deflated`, until zip_close below reads them.
-        const Deflated* before = deflated_before(e);
+        const std::string_view data = data_of(e, replaced);
+        const Deflated* before = deflated_before(e, data);
         zip_source_t* s = before ? zip_source_zip(z.get(), before->archive.get(), before->index, 0, 0, -1)
-                                 : zip_source_buffer(z.get(), e.data.data(), e.data.size(), 0);
+                                 : zip_source_buffer(z.get(), data.data(), data.size(), 0);
         if (!s) write_failed(z.get());
         const zip_int64_t idx = zip_file_add(z.get(), e.name.c_str(), s, ZIP_FL_ENC_GUESS);
         if (idx < 0) {
@@ -259,10 +271,14 @@ std::string to_bytes(const Package& pkg) {
 
     std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
     if (!bytes) throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
-    keep_deflated(pkg, *bytes);
+    keep_deflated(pkg, replaced, *bytes);
     return std::move(*bytes);
 }
 
 void write(const std::filesystem::path& target, const Package& pkg) { kelvo::write_file_atomically(target, to_bytes(pkg)); }
+
+void write(const std::filesystem::path& target, const Package& pkg, const Replacements& replaced) {
+    kelvo::write_file_atomically(target, to_bytes(pkg, replaced));
+}
 
 }  // namespace kelvo::exports::package

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvo::exports::package {
@@ -50,6 +52,11 @@ Package read(const std::filesystem::path& path);
 // are kept and given again when the bytes are the same (the file is still read
 // each time, so a changed template is seen at once).
 Package from_template_bytes(std::string_view bytes, std::string_view label);
+// The same without a copy: the kept package itself, which nobody changes.
+std::shared_ptr<const Package> shared_template_bytes(std::string_view bytes, std::string_view label);
+
+// Data given for entries in place of theirs: entry name, data.
+using Replacements = std::vector<std::pair<std::string_view, std::string_view>>;
 
 // The archive bytes: every entry in order with its metadata; data sizes and checksums
 // are computed afresh, stored entries stay stored and the others are deflated at the
@@ -59,6 +66,9 @@ std::string to_bytes(const Package& pkg);
 // Writes the archive atomically: a temporary file beside `target`, flushed, renamed
 // over it; on failure the old target stays and no temporary file is left.
 void write(const std::filesystem::path& target, const Package& pkg);
+// As above for `pkg` with every entry named in `replaced` holding the data given there.
+std::string to_bytes(const Package& pkg, const Replacements& replaced);
+void write(const std::filesystem::path& target, const Package& pkg, const Replacements& replaced);
 
 namespace detail {
 // Drops the kept templates and compressed entries (tests compare with a fresh writer).

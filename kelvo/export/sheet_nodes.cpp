@@ -52,9 +52,13 @@ std::optional<Ref> parse_ref(std::string_view s) {
     return r;
 }
 
-std::uint32_t row_of(const xmlNode* row) { return static_cast<std::uint32_t>(whole(xml::attribute(row, "r")).value_or(0)); }
+std::uint32_t row_of(const xmlNode* row) {
+    const auto r = xml::attribute_view(row, "r");
+    return static_cast<std::uint32_t>(whole(r ? *r : std::string_view(xml::attribute(row, "r"))).value_or(0));
+}
 std::uint32_t col_of(const xmlNode* c) {
-    const auto r = parse_ref(xml::attribute(c, "r"));
+    const auto view = xml::attribute_view(c, "r");
+    const auto r = view ? parse_ref(*view) : parse_ref(xml::attribute(c, "r"));
     return r ? r->col : 0;
 }
 

@@ -165,6 +165,27 @@ void update_dimension(xmlNodePtr ws) {
     xml::set_attribute(child(ws, "dimension", WORKSHEET), "ref", ref);
 }
 
+// The node of `copy` (a copy of `node`'s document) that stands where `node` stands.
+xmlNodePtr counterpart(xmlNodePtr node, const xml::Document& copy) {
+    std::vector<std::size_t> path;
+    for (xmlNodePtr n = node; n && n->parent && n->type != XML_DOCUMENT_NODE; n = n->parent) {
+        std::size_t i = 0;
+        for (xmlNodePtr s = n->parent->children; s != n; s = s->next) ++i;
+        path.push_back(i);
+    }
+    xmlNodePtr at = reinterpret_cast<xmlNodePtr>(copy.doc());
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        at = at->children;
+        for (std::size_t i = 0; i < *it; ++i) at = at->next;
+    }
+    return at;
+}
+
+std::optional<xml::Document> copy_of(const std::optional<xml::Document>& doc) {
+    if (!doc) return std::nullopt;
+    return doc->copy();
+}
+
 std::string quoted_sheet(std::string_view name) {
     std::string out = "'";
     for (char ch : name) out += ch == '\'' ? std::string("''") : std::string(1, ch);
@@ -224,6 +245,27 @@ Workbook::Workbook(package::Package pkg, std::string label) : pkg_(std::move(pkg
         sheets_.push_back(std::move(sheet));
     }
     if (sheets_.empty()) throw InvalidContentError(label_ + ": 통합 문서에 시트가 없습니다");
+}
+
+Workbook::Workbook(const Workbook& other)
+    : pkg_(other.pkg_),
+      label_(other.label_),
+      workbook_part_(other.workbook_part_),
+      workbook_rels_part_(other.workbook_rels_part_),
+      styles_part_(other.styles_part_),
+      app_part_(other.app_part_),
+      types_(copy_of(other.types_)),
+      workbook_(copy_of(other.workbook_)),
+      workbook_rels_(copy_of(other.workbook_rels_)),
+      styles_(copy_of(other.styles_)),
+      interned_(other.interned_),
+      looks_(other.looks_),
+      formats_(other.formats_),
+      part_counter_(other.part_counter_),
+      rel_counter_(other.rel_counter_) {
+    sheets_.reserve(other.sheets_.size());
+    for (const Sheet& s : other.sheets_)
+        sheets_.push_back({s.name, counterpart(s.entry, *workbook_), s.part, s.type, copy_of(s.doc)});
 }
 
 std::size_t Workbook::active() const {
@@ -365,14 +407,23 @@ void Workbook::set_print_area(std::size_t i, std::string_view range) {
 
 xmlNodePtr Workbook::styles_list(std::string_view local) { return child(styles_->root(), local, STYLES); }
 
-std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
-    auto [it, fresh] = interned_.try_emplace(list);
+std::map<std::string, std::size_t>& Workbook::known_styles(xmlNodePtr list) {
+    auto [it, fresh] = interned_.try_emplace(reinterpret_cast<const char*>(list->name));
     auto& known = it->second;
     if (fresh) {
         std::size_t i = 0;
         for (xmlNodePtr c = list->children; c; c = c->next)
             if (c->type == XML_ELEMENT_NODE) known.emplace(markup(c), i++);  // the first of equals wins
     }
+    return known;
+}
+
+void Workbook::read_styles() {
+    for (const char* list : {"fonts", "borders", "fills", "cellXfs"}) known_styles(styles_list(list));
+}
+
+std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
+    auto& known = known_styles(list);
     const std::string key = markup(candidate);
     if (const auto found = known.find(key); found != known.end()) {
         xmlFreeNode(candidate);
@@ -386,18 +437,19 @@ std::size_t Workbook::intern(xmlNodePtr list, xmlNodePtr candidate) {
 }
 
 void Workbook::format(xmlNodePtr cell, const Look& look) {
-    const std::uint64_t base = whole(xml::attribute(cell, "s")).value_or(0);
-    // One buffer: this runs for every cell written.
-    std::string key;
-    key.reserve(96);
-    key.append(std::to_string(base)).append("|").append(look.font).append("|").append(number_text(look.size));
-    key.append("|").append(look.bold ? "b" : "").append("|");
-    if (look.charset) key.append(std::to_string(*look.charset));
-    key.append("|").append(look.horizontal).append("|").append(look.vertical).append(look.wrap ? "|wrap" : "");
-    key.append("|").append(look.box ? "box" : "").append("|");
-    if (look.fill) key.append("#").append(*look.fill);
-    key.append("|");
-    if (look.number_format) key.append(std::to_string(*look.number_format));
+    const auto style = xml::attribute_view(cell, "s");
+    const std::uint64_t base = (style ? whole(*style) : whole(xml::attribute(cell, "s"))).value_or(0);
+    // This runs for every cell written: a look is known by its place among those laid before.
+    // The fields that tell looks apart most often are compared first.
+    const auto same = [&](const Look& l) {
+        return l.size == look.size && l.bold == look.bold && l.box == look.box && l.wrap == look.wrap &&
+               l.number_format == look.number_format && l.fill == look.fill && l.horizontal == look.horizontal &&
+               l.charset == look.charset && l.vertical == look.vertical && l.font == look.font;
+    };
+    const auto known = std::find_if(looks_.begin(), looks_.end(), same);
+    const std::size_t look_id = static_cast<std::size_t>(known - looks_.begin());
+    if (known == looks_.end()) looks_.push_back(look);
+    const std::pair key{base, look_id};
     if (const auto done = formats_.find(key); done != formats_.end()) {
         xml::set_attribute(cell, "s", std::to_string(done->second));
         return;

@@ -46,6 +46,12 @@ public:
     // `label`, when the package is no workbook (no content types, no workbook part or one
     // of another kind, no sheet, no styles) or a part it needs is no well-formed XML.
     Workbook(package::Package pkg, std::string label);
+    // A copy to edit on its own: its package, parts and sheets read so far, and what
+    // it learnt of its styles.
+    Workbook(const Workbook& other);
+    Workbook& operator=(const Workbook&) = delete;
+    Workbook(Workbook&&) = default;
+    Workbook& operator=(Workbook&&) = default;
 
     std::size_t size() const { return sheets_.size(); }
     const std::string& name(std::size_t i) const { return sheets_[i].name; }
@@ -71,6 +77,9 @@ public:
     void flush(std::size_t i);
     // Sets the style of `cell` to its present style with `look` laid over it.
     void format(xmlNodePtr cell, const Look& look);
+    // Reads now what the first `format` would read (the styles in use), so that copies of
+    // a workbook kept as a model start with it.
+    void read_styles();
 
     // The package with the edited parts written back; the calculation chain is dropped
     // (the spreadsheet program rebuilds it) and the app properties list the sheets anew.
@@ -88,6 +97,7 @@ private:
 
     xml::Document parse(const std::string& part) const;
     void check_unique(std::string_view name, std::size_t except) const;
+    std::map<std::string, std::size_t>& known_styles(xmlNodePtr list);
     std::size_t intern(xmlNodePtr list, xmlNodePtr candidate);
     xmlNodePtr styles_list(std::string_view local);
     void drop_calc_chain();
@@ -98,8 +108,9 @@ private:
     std::string workbook_part_, workbook_rels_part_, styles_part_, app_part_;
     std::optional<xml::Document> types_, workbook_, workbook_rels_, styles_;
     std::vector<Sheet> sheets_;
-    std::map<xmlNodePtr, std::map<std::string, std::size_t>> interned_;  // list -> markup -> index
-    std::map<std::string, std::size_t> formats_;                          // base style + look -> style
+    std::map<std::string, std::map<std::string, std::size_t>> interned_;  // list's name -> markup -> index
+    std::vector<Look> looks_;                                              // the looks laid so far
+    std::map<std::pair<std::uint64_t, std::size_t>, std::size_t> formats_; // base style, look -> style
     std::size_t part_counter_ = 0, rel_counter_ = 0;                       // names tried for copies
 };
 

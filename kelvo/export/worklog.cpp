@@ -1,6 +1,9 @@
 #include "kelvo/export/worklog.h"
 
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <tuple>
 
 #include "kelvo/format.h"
 #include "kelvo/atomic_file.h"
@@ -43,8 +46,14 @@ void put_text(sx::Workbook& book, xmlNodePtr ws, std::uint32_t row, std::uint32_
     book.format(c, l);
 }
 
+// The form's sample sheet heights that every month copies: the title row, then the three
+// rows of a week's block.
+struct SampleHeights {
+    std::optional<double> title, block[3];
+};
+
 void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
-                       xmlNodePtr sample) {
+                       const SampleHeights& sample) {
     const Date start = c.start(), end = c.end();
     const cases::model::CaseData& r = c.raw;
     xmlNodePtr ws = book.sheet(sheet);
@@ -58,7 +67,7 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
 
     sx::merge(ws, "A1:F1");
     put_text(book, ws, 1, 1, std::to_string(year_of(month)) + "년 " + std::to_string(month_of(month)) + "월 근무상황부", look(15, "center", true));
-    sx::set_row_height(ws, 1, sx::row_height(sample, 1));
+    sx::set_row_height(ws, 1, sample.title);
 
     sx::merge(ws, "A2:C2");
     put_text(book, ws, 2, 1, "근무시간: " + text::trim(r.begin_time) + " ~ " + text::trim(r.end_time) + "     (휴게포함)",
@@ -83,8 +92,7 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
     book.format(sx::cell(ws, 4, 1), corner);
     for (std::uint32_t d = 0; d < 5; ++d) put_text(book, ws, 4, 2 + d, WEEKDAYS[d], look(11, "center", true, true));
 
-    const std::optional<double> heights[] = {sx::row_height(sample, 5), sx::row_height(sample, 6).value_or(43.5),
-                                             sx::row_height(sample, 7).value_or(43.5)};
+    const std::optional<double>(&heights)[3] = sample.block;
     sx::Look day = boxed, empty_day = boxed;
     day.fill = DAY_FILL;
     day.number_format = NUMBER_FORMAT_0;
@@ -117,6 +125,40 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
     sx::hide_grid_lines(ws);
     sx::fit_to_one_page(ws, A4, "portrait");
     book.set_print_area(sheet, "$A$1:$F$" + std::to_string(footer));
+}
+
+// A form read once per process: the workbook with its shown sheet and styles read, which
+// each log copies, and the sample's heights. Kept by the form's bytes behind one lock and
+// never destroyed, like the templates.
+struct Form {
+    std::string bytes;
+    sx::Workbook book;
+    std::size_t first;
+    SampleHeights sample;
+};
+
+// A copy of the form's workbook, its first sheet's index and the sample's heights.
+std::tuple<sx::Workbook, std::size_t, SampleHeights> read_form(const std::string& bytes, const std::string& label) {
+    static auto* const lock = new std::mutex;
+    static auto* const forms = new std::deque<Form>;
+    {
+        const std::lock_guard guard(*lock);
+        for (const Form& f : *forms)
+            if (f.bytes == bytes) return {sx::Workbook(f.book), f.first, f.sample};
+    }
+    sx::Workbook book(package::from_template_bytes(bytes, label), label);
+    const std::size_t first = book.active();
+    xmlNodePtr ws = book.sheet(first);
+    const SampleHeights sample{sx::row_height(ws, 1),
+                               {sx::row_height(ws, 5), sx::row_height(ws, 6).value_or(43.5),
+                                sx::row_height(ws, 7).value_or(43.5)}};
+    book.read_styles();
+    // The kept workbook is only ever copied; the log is written on a copy.
+    sx::Workbook copy(book);
+    const std::lock_guard guard(*lock);
+    forms->push_back({bytes, std::move(book), first, sample});
+    if (forms->size() > 4) forms->pop_front();
+    return {std::move(copy), first, sample};
 }
 
 }  // namespace
@@ -157,14 +199,10 @@ fs::path write(const cases::Case& c, const fs::path& path, const std::optional<f
     std::error_code ec;
     if (!fs::is_regular_file(tpl, ec)) throw MissingFileError("근무상황부 양식을 찾을 수 없습니다: " + path_text(tpl));
 
-    // The reference keeps the sample sheet as the template has it; `book` is rewritten.
     const std::string label = "근무상황부 양식 " + path_text(tpl);
-    const package::Package pkg = package::from_template_bytes(kelvo::read_file(tpl), label);
-    sx::Workbook reference(pkg, label), book(pkg, label);
-    xmlNodePtr sample = reference.sheet(reference.active());
+    auto [book, first, sample] = read_form(kelvo::read_file(tpl), label);
 
     const auto months = detail::months(c.start(), c.end());
-    const std::size_t first = book.active();
     std::vector<std::size_t> order;  // the months first, then the form's other sheets
     for (std::size_t i = 0; i < months.size(); ++i) {
         const YearMonth month = months[i];

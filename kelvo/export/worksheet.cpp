@@ -1,6 +1,7 @@
 #include "kelvo/export/worksheet.h"
 
 #include <charconv>
+#include <iterator>
 
 #include "kelvo/export/sheet_nodes.h"
 #include "kelvo/export/sheet_xml.h"
@@ -11,11 +12,27 @@ using namespace nodes;
 
 void clear(xmlNodePtr ws) {
     for (xmlNodePtr m : xml::children(ws, MAIN, "mergeCells")) xml::remove(m);
-    for (xmlNodePtr r : rows(ws))
-        for (xmlNodePtr c : xml::children(r, MAIN, "c")) {
+    xmlNodePtr data = sheet_data(ws, false);
+    for (xmlNodePtr r = data ? data->children : nullptr; r; r = r->next) {
+        if (!xml::is(r, MAIN, "row")) continue;
+        for (xmlNodePtr c = r->children; c; c = c->next) {
+            if (!xml::is(c, MAIN, "c")) continue;
             xml::clear_children(c);
-            for (const char* a : {"t", "cm", "vm", "ph"}) unset(c, a);
+            // The first attribute of each of these names, as unset() finds it, in one pass.
+            static constexpr const char* values[] = {"t", "cm", "vm", "ph"};
+            bool gone[std::size(values)] = {};
+            for (xmlAttrPtr a = c->properties; a;) {
+                const xmlAttrPtr next = a->next;
+                for (std::size_t k = 0; k < std::size(values); ++k)
+                    if (!gone[k] && xmlStrEqual(a->name, X(values[k]))) {
+                        gone[k] = true;
+                        xmlRemoveProp(a);
+                        break;
+                    }
+                a = next;
+            }
         }
+    }
 }
 
 xmlNodePtr cell(xmlNodePtr ws, std::uint32_t row, std::uint32_t col) { return cell_in(find_row(ws, row, true), row, col); }

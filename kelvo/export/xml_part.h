@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@ public:
     // refused (the parts we read never carry one; refusing it rules out entity tricks).
     // `label` names the part in the InvalidContentError message.
     static Document parse(std::string_view bytes, std::string_view label);
-    // A deep copy, as parsing this document's dump would give it.
+    // A deep copy, as parsing this document's dump would give it. A parsed document may be
+    // copied by several threads at once; a copy, and copies of it, belong to one thread.
     Document copy() const;
 
     xmlDocPtr doc() const { return doc_.get(); }
@@ -34,6 +36,7 @@ private:
     };
     explicit Document(xmlDocPtr d) : doc_(d) {}
     std::unique_ptr<xmlDoc, Free> doc_;
+    bool own_dictionary_ = false;  // a copy's: used by one thread only
 };
 
 // True when `node` is an element with this namespace URI and local name.
@@ -61,6 +64,9 @@ void remove(xmlNodePtr node);
 // Sets (or adds) an attribute without a namespace.
 void set_attribute(xmlNodePtr element, std::string_view name, std::string_view value);
 std::string attribute(const xmlNode* element, std::string_view name);
+// The same read in place, valid while the attribute stays: an absent attribute reads as
+// empty; none when the value is not plain text (then `attribute` reads it).
+std::optional<std::string_view> attribute_view(const xmlNode* element, std::string_view name);
 // A new empty element appended as the last child of `parent`, in `parent`'s namespace.
 xmlNodePtr append_element(xmlNodePtr parent, std::string_view local);
 

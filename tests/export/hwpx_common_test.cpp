@@ -95,6 +95,24 @@ TEST(HwpxReplacePrefix, CellParagraphsNeverMatch) {
     EXPECT_EQ(top_texts(doc)[0], "성명홍길동");
 }
 
+TEST(HwpxTextStartsWith, AgreesWithTheTrimmedTextForEveryPrefix) {
+    // Text split over runs and spans, indented with ASCII and Unicode white space, with
+    // white space inside and at the end; an empty paragraph and one of white space only.
+    const xml::Document doc = hc::parse_section(section(
+        "<hp:p><hp:run><hp:t> \t\u3000</hp:t></hp:run><hp:run><hp:t>\u00A0사 용</hp:t><hp:t> 자 :</hp:t></hp:run>"
+        "<hp:run><hp:t>  값  </hp:t></hp:run></hp:p>"
+        "<hp:p><hp:run><hp:t>20</hp:t><hp:t>26. 3. 2.</hp:t></hp:run></hp:p>"
+        "<hp:p><hp:run><hp:t/></hp:run></hp:p>"
+        "<hp:p><hp:run><hp:t> \u3000 </hp:t></hp:run></hp:p>"));
+    const std::string prefixes[] = {"", " ", "사", "사 용 자", "사 용 자 :", "사 용 자 :  값", "사 용 자 :  값 ",
+                                    "사 용 자 :  값  ", "사 용 자 :  값  x", "사 용 X", "\u3000사", "2", "20", "2026.",
+                                    "2026. 3. 2.", "2026. 3. 2. ", "2026. 3. 2.!", "값"};
+    for (xmlNodePtr p : xml::descendants(doc.root(), hc::HP, "p"))
+        for (const std::string& prefix : prefixes)
+            EXPECT_EQ(hc::text_starts_with(p, prefix), hc::starts_with(hc::text(p), prefix))
+                << "'" << hc::text(p) << "' / '" << prefix << "'";
+}
+
 TEST(HwpxDate, DottedAndKoreanUnitForms) {
     const struct {
         const char* in;
