@@ -37,6 +37,9 @@ std::string random_part() {
 std::atomic<long long> fault_after{-1};
 std::atomic<int> fault_error{0};
 
+// Whether this thread's atomic writes leave flushing to a DeferredFlush's owner.
+thread_local bool flush_deferred = false;
+
 [[noreturn]] void fail(const std::string& what, const fs::path& p, int err) {
     throw FileError(what, p, std::error_code(err, std::system_category()));
 }
@@ -61,8 +64,9 @@ using Mode = std::optional<unsigned>;
 
 constexpr int kExists = ERROR_FILE_EXISTS;
 
-// Creates the file exclusively, writes, flushes to the device; returns 0 or an error code.
-int write_new(const fs::path& p, std::string_view bytes, Mode) {
+// Creates the file exclusively, writes, flushes to the device unless told not to; returns 0
+// or an error code.
+int write_new(const fs::path& p, std::string_view bytes, Mode, bool flush) {
     HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
     int err = 0;
@@ -74,9 +78,22 @@ int write_new(const fs::path& p, std::string_view bytes, Mode) {
             err = static_cast<int>(GetLastError());
         done += written;
     }
-    if (!err && !FlushFileBuffers(h)) err = static_cast<int>(GetLastError());
+    if (!err && flush && !FlushFileBuffers(h)) err = static_cast<int>(GetLastError());
     if (!CloseHandle(h) && !err) err = static_cast<int>(GetLastError());
     return err;
+}
+
+// Windows cannot start a file's write-back without waiting for it: each file in turn.
+int flush_each(const std::vector<fs::path>& files, size_t& failed) {
+    for (failed = 0; failed < files.size(); ++failed) {
+        HANDLE h = CreateFileW(files[failed].c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+        int err = FlushFileBuffers(h) ? 0 : static_cast<int>(GetLastError());
+        CloseHandle(h);
+        if (err) return err;
+    }
+    return 0;
 }
 
 Mode mode_of(const fs::path&) { return std::nullopt; }
@@ -108,7 +125,7 @@ Mode mode_of(const fs::path& p) {
 
 // A new file gets what the umask leaves of 0666, as any program's new file does; a
 // replacement is private until it carries the old file's bits.
-int write_new(const fs::path& p, std::string_view bytes, Mode mode) {
+int write_new(const fs::path& p, std::string_view bytes, Mode mode, bool flush) {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0) return errno;
     int err = 0;
@@ -123,8 +140,33 @@ int write_new(const fs::path& p, std::string_view bytes, Mode mode) {
         }
         done += static_cast<size_t>(n);
     }
-    if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err && flush && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
+    return err;
+}
+
+// Every file's write-back is started before the first wait, so that the waits overlap.
+int flush_each(const std::vector<fs::path>& files, size_t& failed) {
+    std::vector<int> fds;
+    int err = 0;
+    for (failed = 0; failed < files.size(); ++failed) {
+        const int fd = ::open(files[failed].c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            err = errno;
+            break;
+        }
+#ifdef __linux__
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        fds.push_back(fd);
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+        if (!err && ::fsync(fds[i]) != 0) {
+            err = errno;
+            failed = i;
+        }
+        ::close(fds[i]);
+    }
     return err;
 }
 
@@ -225,9 +267,10 @@ void write_file_atomically(const fs::path& target_path, std::string_view bytes) 
         temp = folder / (fs::path(".").native() + name.native());
         const long long limit = fault_after.load();
         if (limit < 0) {
-            err = write_new(temp, bytes, mode);
+            err = write_new(temp, bytes, mode, !flush_deferred);
         } else {
-            err = write_new(temp, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(limit))), mode);
+            err = write_new(temp, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(limit))), mode,
+                            !flush_deferred);
             if (!err) err = fault_error.load();
         }
         if (err != kExists) break;
@@ -243,6 +286,15 @@ void write_file_atomically(const fs::path& target_path, std::string_view bytes) 
         fs::remove(temp, ignored);
         fail_replace("저장하지 못했습니다", target_path, target, err);
     }
+}
+
+DeferredFlush::DeferredFlush() : outer_(flush_deferred) { flush_deferred = true; }
+
+DeferredFlush::~DeferredFlush() { flush_deferred = outer_; }
+
+void flush_files(const std::vector<fs::path>& files) {
+    size_t failed = 0;
+    if (const int err = flush_each(files, failed)) fail("저장하지 못했습니다", files[failed], err);
 }
 
 void move_all_or_none(const std::vector<std::pair<fs::path, fs::path>>& moves) {

@@ -35,6 +35,25 @@ private:
 // the link stays.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// While one lives, write_file_atomically on this thread hands the new file to the system
+// without waiting for the storage device; its owner calls flush_files on what was written
+// before any of it takes a user's name. For several files put in place together, where one
+// wait for all is far shorter than one wait for each.
+class DeferredFlush {
+public:
+    DeferredFlush();
+    ~DeferredFlush();
+    DeferredFlush(const DeferredFlush&) = delete;
+    DeferredFlush& operator=(const DeferredFlush&) = delete;
+
+private:
+    bool outer_;
+};
+
+// Forces the files to the storage device, all started before waiting on any; FileError
+// naming the first file that could not be.
+void flush_files(const std::vector<std::filesystem::path>& files);
+
 // Puts each prepared file (first) in place of its target (second), all or none: when one
 // cannot be put in place, the targets already replaced get their old files back, targets
 // that were new are removed, the remaining prepared files are removed, and FileError names
