@@ -140,7 +140,7 @@ int export_command(const std::vector<std::string>& args) {
         return export_with(args[1], named, [&](const Case& c, const auto&) {
             return Paths{ex::worklog::write(c, kelvo::utf8_path(args[2]))};
         });
-    const auto pack = [&](const Case& c) { return ex::hr_pack::pack_paths(c.raw, kelvo::utf8_path(args[2])); };
+    const auto pack = [&](const Case& c) { return ex::hr_pack::pack_paths(c.raw(), kelvo::utf8_path(args[2])); };
     return export_with(args[1], pack, [&](const Case& c, const auto&) {
         return ex::hr_pack::write_pack(c, kelvo::utf8_path(args[2]));
     });

@@ -1,6 +1,7 @@
 #include "kelvo/case/calc.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "kelvo/rules/eligibility.h"
@@ -63,7 +64,8 @@ std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system:
 }
 
 CaseResult run(const cases::model::CaseData& c) {
-    cases::Interpretation i = cases::interpret(c);
+    // The case lives only for this call, so it borrows the record rather than copying it.
+    cases::Interpretation i = cases::interpret(std::shared_ptr<const cases::model::CaseData>(std::shared_ptr<void>(), &c));
     if (!i.typed) {
         CaseResult result;
         result.problems = std::move(i.problems);
@@ -142,7 +144,7 @@ CaseResult run(const cases::Case& c) {
             if (!regular_pay_day && !holiday_pay_day) continue;
             for (const auto& [bonus, verdict] : c.bonus_eligibility(month)) {
                 const auto& pay_day = bonus == "정기상여금" ? regular_pay_day : holiday_pay_day;
-                if (pay_day) warnings.push_back(pay_month_notice(c.raw, month, bonus, verdict));
+                if (pay_day) warnings.push_back(pay_month_notice(c.raw(), month, bonus, verdict));
             }
         }
     }

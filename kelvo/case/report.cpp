@@ -365,7 +365,7 @@ std::string render_problems(const std::vector<std::string>& problems) {
 
 std::string render_result(const Case& c, const calc::CaseResult& r) {
     if (!r.ok()) return render_problems(r.problems);
-    return render(c.raw, c.contract.weekly_hours(), r);
+    return render(c.raw(), c.contract.weekly_hours(), r);
 }
 
 std::string render_result(const model::CaseData& c, const calc::CaseResult& r) {

@@ -148,14 +148,17 @@ std::vector<CalendarRow> calendar_rows(const CaseData& c, const Reading& r) {
 
 }  // namespace
 
-Interpretation interpret(const CaseData& c) {
+Interpretation interpret(const CaseData& c) { return interpret(std::make_shared<const CaseData>(c)); }
+
+Interpretation interpret(std::shared_ptr<const CaseData> record) {
+    const CaseData& c = *record;
     Reading r;
     Interpretation result;
     result.problems = read(c, r);
     if (!result.problems.empty()) return result;
 
     // Made in place: a case is large, and moving it would touch every text.
-    Case& t = result.typed.emplace(c, std::move(*r.contract));
+    Case& t = result.typed.emplace(std::move(record), std::move(*r.contract));
     t.birth = r.birth;
     t.first_hired = r.first_hired;
     t.signed_on = r.signed_on;
@@ -193,18 +196,18 @@ model::BonusEligibility Case::bonus_eligibility(YearMonth month) const {
 }
 
 model::Amounts Case::monthly_amounts(YearMonth month) const {
-    return raw.monthly_amounts_from(month, settlement_month ? first_day(*settlement_month) : start(),
+    return raw().monthly_amounts_from(month, settlement_month ? first_day(*settlement_month) : start(),
                                     {.grade = pay_grade, .service_start = service_start(), .service_end = end()});
 }
 
 MonthlyAllowances::MonthlyAllowances(const Case& c)
     : case_(c),
       basis_{.grade = c.pay_grade, .service_start = c.service_start(), .service_end = c.end()},
-      typed_(c.raw.typed_allowances()),
-      reference_(c.raw.suggested_allowances_on(c.settlement_month ? first_day(*c.settlement_month) : c.start(), basis_)) {}
+      typed_(c.raw().typed_allowances()),
+      reference_(c.raw().suggested_allowances_on(c.settlement_month ? first_day(*c.settlement_month) : c.start(), basis_)) {}
 
 rules::monthly::Allowances MonthlyAllowances::operator()(YearMonth month) const {
-    return case_.raw.monthly_allowances(month, typed_, reference_, basis_);
+    return case_.raw().monthly_allowances(month, typed_, reference_, basis_);
 }
 
 }  // namespace kelvo::cases

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,8 +30,9 @@ struct CalendarRow {
 
 struct Case {
     // The texts as typed, for the documents that print them (names, places, times, the
-    // dates in the previews); nothing below is read from them again.
-    model::CaseData raw;
+    // dates in the previews); nothing below is read from them again. Shared, never changed.
+    std::shared_ptr<const model::CaseData> record;
+    const model::CaseData& raw() const { return *record; }
 
     rules::wage_system::Contract contract;
     std::optional<Date> birth;
@@ -87,6 +89,9 @@ struct Interpretation {
 };
 
 Interpretation interpret(const model::CaseData& c);
+// The same for a record the case shares instead of copying; a record held by a pointer
+// without an owner must outlive the case.
+Interpretation interpret(std::shared_ptr<const model::CaseData> record);
 
 // The typed case; a ValidationError with the first problem when there is one.
 Case typed(const model::CaseData& c);

@@ -32,11 +32,11 @@ constexpr std::string_view PAY_LINE = "- 임금 내역";
 std::string trimmed(std::string_view s) { return ::kelvo::text::trim(s); }
 
 std::string employer(const Case& c) {
-    return trimmed(c.raw.employer_org + " " + c.raw.employer_kind + " " + c.raw.employer_name);
+    return trimmed(c.raw().employer_org + " " + c.raw().employer_kind + " " + c.raw().employer_name);
 }
 
 std::string pledging_institution(const Case& c) {
-    return trimmed(c.raw.employer_org.empty() ? c.raw.workplace : c.raw.employer_org);
+    return trimmed(c.raw().employer_org.empty() ? c.raw().workplace : c.raw().employer_org);
 }
 
 // Shortest general form with at most six significant digits: 8.0 -> 8, 32.5 -> 32.5.
@@ -96,14 +96,14 @@ namespace detail {
 
 std::string contract_period(const Case& c, bool preview) {
     if (c.start() == c.end()) return date_ko(c.start());
-    if (preview) return c.raw.start + " ~ " + c.raw.end;
+    if (preview) return c.raw().start + " ~ " + c.raw().end;
     return date_ko(c.start()) + "부터 " + date_ko(c.end()) + "까지";
 }
 
 std::string age(const Case& c) {
     const std::optional<Date> birth = c.birth;
     // An empty signing date means the contract start; a blank one (spaces only) means none.
-    const std::optional<Date> on = c.raw.signed_on.empty() ? c.start() : c.signed_on;
+    const std::optional<Date> on = c.raw().signed_on.empty() ? c.start() : c.signed_on;
     if (!birth || !on) return "";
     int years = year_of(*on) - year_of(*birth);
     if (std::pair(month_of(*on), day_of(*on)) < std::pair(month_of(*birth), day_of(*birth))) --years;
@@ -111,7 +111,7 @@ std::string age(const Case& c) {
 }
 
 std::string preview_text(const Case& c) {
-    return "근로계약서·서약서\n성명: " + c.raw.name + "\n직종: " + c.raw.job_type + "\n계약기간: " + contract_period(c, true) +
+    return "근로계약서·서약서\n성명: " + c.raw().name + "\n직종: " + c.raw().job_type + "\n계약기간: " + contract_period(c, true) +
            "\n";
 }
 
@@ -122,7 +122,7 @@ void fill_first_table(xmlNodePtr root, const Case& c) {
     if (!table) throw InvalidContentError("HWPX 원본에서 표를 찾지 못했습니다");
     const auto rows = xml::children(table, HP, "tr");
     if (rows.size() < 4) throw InvalidContentError("HWPX 원본의 첫 표에 행이 4개보다 적어 인적사항을 넣을 수 없습니다");
-    const auto& r = c.raw;
+    const auto& r = c.raw();
     const std::array<std::string, 5> second = {r.name, r.gender, age(c), date_ko(c.birth), r.address};
     const std::array<std::string, 5> fourth = {"휴대폰", r.phone_mobile, date_ko(c.first_hired), r.job_type, r.contract_type};
     for (auto [row, values] : {std::pair{rows[1], &second}, std::pair{rows[3], &fourth}}) {
@@ -138,26 +138,26 @@ namespace {
 // that takes no room.
 void fill_contract_body(xmlNodePtr root, const Case& c, const std::string& emp) {
     const std::string substitute =
-        c.substitute ? "※ 대체근로자 계약: 원근로자 " + c.raw.original_worker + "의 " + c.raw.leave_kind +
+        c.substitute ? "※ 대체근로자 계약: 원근로자 " + c.raw().original_worker + "의 " + c.raw().leave_kind +
                                 " 대체. 계약기간 종료 전에 해당 휴가·휴직 사유가 소멸하면 계약을 종료할 수 있음."
                           : "";
     const std::pair<std::string_view, std::string> body[] = {
         {"근로계약서(교육공무직원 예시)", "근로계약서"},
-        {"00교육장(이하", emp + "(이하 ‘사용자’라 함)과 교육공무직원 " + c.raw.name +
+        {"00교육장(이하", emp + "(이하 ‘사용자’라 함)과 교육공무직원 " + c.raw().name +
                              "(이하 ‘근로자’라 함)은 다음과 같이 근로계약을 체결한다."},
         {"◦ 20", "◦ 계약기간: " + detail::contract_period(c, false)},
         {"※ 기간제근로자", ""},
         {"※ 대체근로자 계약 시", substitute},
         {"해당 직원의 휴가·휴직", ""},
-        {"◦ 근무장소 :", "◦ 근무장소: " + c.raw.workplace},
-        {"◦ 근무내용 :", "◦ 근무내용: " + c.raw.duties},
-        {"◦ 근로형태 :", "◦ 근로형태: " + c.raw.work_form},
+        {"◦ 근무장소 :", "◦ 근무장소: " + c.raw().workplace},
+        {"◦ 근무내용 :", "◦ 근무내용: " + c.raw().duties},
+        {"◦ 근로형태 :", "◦ 근로형태: " + c.raw().work_form},
         {"◦ 근무일 및 근로시간 :",
-         "◦ 근무일 및 근로시간: 1일 " + number(c.raw.daily_hours) + "시간, 주 " + number(c.contract.weekly_hours()) + "시간"},
-        {"- 월요일 ~ 금요일", "- " + c.raw.workdays + "요일: " + c.raw.begin_time + " ~ " + c.raw.end_time},
-        {"◦ 휴게 :", "◦ 휴게: " + c.raw.break_time},
-        {"(계좌번호 :", "(계좌번호: " + c.raw.bank + " " + c.raw.account + ")"},
-        {"◦ 주휴일은", "◦ 주휴일은 매주 " + c.raw.weekly_holiday + "요일로 하고, 근로자의 날(5월 1일)은 유급휴일로 한다."},
+         "◦ 근무일 및 근로시간: 1일 " + number(c.raw().daily_hours) + "시간, 주 " + number(c.contract.weekly_hours()) + "시간"},
+        {"- 월요일 ~ 금요일", "- " + c.raw().workdays + "요일: " + c.raw().begin_time + " ~ " + c.raw().end_time},
+        {"◦ 휴게 :", "◦ 휴게: " + c.raw().break_time},
+        {"(계좌번호 :", "(계좌번호: " + c.raw().bank + " " + c.raw().account + ")"},
+        {"◦ 주휴일은", "◦ 주휴일은 매주 " + c.raw().weekly_holiday + "요일로 하고, 근로자의 날(5월 1일)은 유급휴일로 한다."},
     };
     for (const auto& [prefix, value] : body) {
         if (!value.empty()) {
@@ -186,10 +186,10 @@ void fill_signing_dates(xmlNodePtr root, const Case& c) {
 void fill_signatures(xmlNodePtr root, const Case& c, const std::string& emp, const std::string& inst) {
     const std::pair<std::string_view, std::string> signatures[] = {
         {"사 용 자 :", "사 용 자: " + emp + "  (직인)"},
-        {"근 로 자 :", "근 로 자: 성명 " + c.raw.name + "  (인)"},
+        {"근 로 자 :", "근 로 자: 성명 " + c.raw().name + "  (인)"},
         {"생년월일 :", "생년월일: " + date_ko(c.birth)},
-        {"주    소 :", "주소: " + c.raw.address},
-        {"본인은 000학교", "본인은 " + inst + "에서 " + c.raw.job_type + "(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다."},
+        {"주    소 :", "주소: " + c.raw().address},
+        {"본인은 000학교", "본인은 " + inst + "에서 " + c.raw().job_type + "(으)로 채용됨에 따라 다음 사항을 준수할 것을 서약합니다."},
     };
     for (const auto& [prefix, value] : signatures) replace_prefix(root, prefix, value);
 }
@@ -229,7 +229,7 @@ void fill_pledger(xmlNodePtr root, const Case& c) {
         }
     }
     if (!pledger) throw InvalidContentError("HWPX 원본에서 서약자 문단을 찾지 못했습니다");
-    set_text(pledger, "서약자: " + c.raw.name + "  (인)");
+    set_text(pledger, "서약자: " + c.raw().name + "  (인)");
     xml::set_attribute(pledger, "paraPrIDRef", PLEDGER_SHAPE);
 }
 
@@ -248,7 +248,7 @@ std::string build_section(std::string_view xml_bytes, const Case& c) {
     fill_signing_dates(root, c);
     fill_signatures(root, c, emp, inst);
     fill_pledge_items(root, inst);
-    replace_prefix(root, "솔내도교육감 귀하", trimmed(inst + " " + c.raw.employer_kind + " 귀하"));
+    replace_prefix(root, "솔내도교육감 귀하", trimmed(inst + " " + c.raw().employer_kind + " 귀하"));
     fill_pledger(root, c);
     return dump_section(doc);
 }

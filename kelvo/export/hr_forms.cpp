@@ -87,22 +87,22 @@ xmlNodePtr para_starting(xmlNodePtr node, std::string_view prefix) {
 }
 
 std::string institution(const Case& c) {
-    return text::trim(c.raw.employer_org.empty() ? c.raw.workplace : c.raw.employer_org);
+    return text::trim(c.raw().employer_org.empty() ? c.raw().workplace : c.raw().employer_org);
 }
 
-std::string recipient_line(const Case& c) { return text::trim(institution(c) + " " + c.raw.employer_kind + " 귀하"); }
+std::string recipient_line(const Case& c) { return text::trim(institution(c) + " " + c.raw().employer_kind + " 귀하"); }
 
 void fill_crime(xmlNodePtr root, const Case& c) {
     xmlNodePtr table = first_table(root);
     xmlNodePtr name = cell(table, 3, 1);
     if (!starts_with(text(name), "성")) throw InvalidContentError("HWPX 원본에서 성명 칸을 찾지 못했습니다");
-    set_text(name, "성  명  " + c.raw.name);
+    set_text(name, "성  명  " + c.raw().name);
     // The resident registration number is written by hand; the cell is only checked.
     if (!contains(text(cell(table, 4, 0)), "주민등록번호"))
         throw InvalidContentError("HWPX 원본에서 주민등록번호 칸을 찾지 못했습니다");
     xmlNodePtr contact = cell(table, 5, 0);
     if (!starts_with(text(contact), "연락처")) throw InvalidContentError("HWPX 원본에서 연락처 칸을 찾지 못했습니다");
-    set_text(contact, "연락처(휴대전화 등)  " + c.raw.phone_mobile);
+    set_text(contact, "연락처(휴대전화 등)  " + c.raw().phone_mobile);
 
     xmlNodePtr consent = para_starting(table, "본인은 ○○기관");
     const std::string rest =
@@ -110,13 +110,13 @@ void fill_crime(xmlNodePtr root, const Case& c) {
     set_text(consent, "본인은 " + institution(c) + rest);
     xmlNodePtr date = para_starting(table, "년");
     set_text(date, signing_date(c, "계약체결일이 없어 동의서 날짜를 넣을 수 없습니다"));
-    set_text(para_starting(table, "동의자"), "동의자  " + c.raw.name);
+    set_text(para_starting(table, "동의자"), "동의자  " + c.raw().name);
 
-    const std::string workplace = text::trim(c.raw.workplace);
+    const std::string workplace = text::trim(c.raw().workplace);
     if (xmlNodePtr org = optional_para(table, "기 관 명"); org && !workplace.empty())
         set_text(org, "기 관 명  " + workplace);
     if (xmlNodePtr kind = optional_para(table, "기관 유형"))
-        if (const auto line = institution_type_line(text::trim(c.raw.institution))) set_text(kind, *line);
+        if (const auto line = institution_type_line(text::trim(c.raw().institution))) set_text(kind, *line);
 }
 
 void trim_disqual_special(xmlNodePtr root) { remove_from_paragraph(root, "【붙임 3】"); }
@@ -127,10 +127,10 @@ void fill_disqual(xmlNodePtr root, const Case& c) {
     constexpr std::string_view marker = "으로 근로계약을 체결함에 있어";
     xmlNodePtr statement = para_starting(table, "본인은 솔내도OO교육지원청");
     const std::string rest = from_marker(statement, marker, false, "HWPX 원본에서 결격확인 본문을 찾지 못했습니다");
-    set_text(statement, "본인은 " + institution(c) + " " + c.raw.job_type + "(으)로 근로계약을 체결함에 있어" + rest);
+    set_text(statement, "본인은 " + institution(c) + " " + c.raw().job_type + "(으)로 근로계약을 체결함에 있어" + rest);
     xmlNodePtr date = para_starting(table, "20○○년");
     set_text(date, signing_date(c, "계약체결일이 없어 확인서 날짜를 넣을 수 없습니다"));
-    set_text(para_starting(table, "채용예정자:"), "채용예정자: " + c.raw.name + "  (서명)");
+    set_text(para_starting(table, "채용예정자:"), "채용예정자: " + c.raw().name + "  (서명)");
     set_text(para_starting(table, "OO초등학교장 귀하"), recipient_line(c));
 }
 
@@ -146,7 +146,7 @@ void fill_checklist(xmlNodePtr root, const Case& c) {
     xmlNodePtr signature = single_top_level(
         root, [](const std::string& t) { return t.ends_with("(서명)") && contains(t, "지 원 자"); },
         "HWPX 원본에서 체크리스트 서명 문단을 찾지 못했습니다");
-    set_text(signature, "지 원 자  " + c.raw.name + "  (서명)");
+    set_text(signature, "지 원 자  " + c.raw().name + "  (서명)");
 
     if (xmlNodePtr org = optional_para(root, "채용기관:", true)) set_text(org, "채용기관: " + institution(c));
     if (xmlNodePtr to = optional_para(root, "OO초등학교장 귀하", true)) set_text(to, recipient_line(c));
@@ -170,7 +170,7 @@ void fill_privacy(xmlNodePtr root, const Case& c) {
     }
     if (dates != 1) throw InvalidContentError("HWPX 원본에서 개인정보 동의서 날짜 문단을 찾지 못했습니다");
     set_text(date, signing_date(c, "계약체결일이 없어 개인정보 동의서 날짜를 넣을 수 없습니다"));
-    set_text(para_starting(root, "성명:"), "성명: " + c.raw.name + "  (서명 또는 인)");
+    set_text(para_starting(root, "성명:"), "성명: " + c.raw().name + "  (서명 또는 인)");
     set_text(para_starting(root, "OO초등학교장"), recipient_line(c));
 }
 

@@ -49,25 +49,25 @@ std::string pack_prefix(const CaseData& c) {
 fs::path write_crime(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     return detail::build(
         template_or_default(template_path, CRIME_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_crime(root, c); },
-        "성범죄 경력 조회 동의서\n성명: " + c.raw.name + "\n기관: " + detail::institution(c) + "\n", path);
+        "성범죄 경력 조회 동의서\n성명: " + c.raw().name + "\n기관: " + detail::institution(c) + "\n", path);
 }
 
 fs::path write_disqual(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     return detail::build(
         template_or_default(template_path, DISQUAL_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_disqual(root, c); },
-        "결격사유 부존재 확인서\n성명: " + c.raw.name + "\n직종: " + c.raw.job_type + "\n", path);
+        "결격사유 부존재 확인서\n성명: " + c.raw().name + "\n직종: " + c.raw().job_type + "\n", path);
 }
 
 fs::path write_checklist(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     return detail::build(template_or_default(template_path, CHECKLIST_TEMPLATE_NAME),
                          [&](xmlNodePtr root) { detail::fill_checklist(root, c); },
-                         "취업제한 체크리스트\n성명: " + c.raw.name + "\n", path);
+                         "취업제한 체크리스트\n성명: " + c.raw().name + "\n", path);
 }
 
 fs::path write_privacy(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
     return detail::build(
         template_or_default(template_path, PRIVACY_TEMPLATE_NAME), [&](xmlNodePtr root) { detail::fill_privacy(root, c); },
-        "개인정보 수집·이용 동의서\n성명: " + c.raw.name + "\n기관: " + detail::institution(c) + "\n", path);
+        "개인정보 수집·이용 동의서\n성명: " + c.raw().name + "\n기관: " + detail::institution(c) + "\n", path);
 }
 
 fs::path write_worklog(const Case& c, const fs::path& path, const std::optional<fs::path>& template_path) {
@@ -113,7 +113,7 @@ std::vector<fs::path> write_pack(const CaseData& c, const fs::path& folder, cons
 }
 
 std::vector<fs::path> write_pack(const Case& c, const fs::path& folder, const std::optional<fs::path>& templates_folder) {
-    const std::vector<fs::path> targets = pack_paths(c.raw, folder);
+    const std::vector<fs::path> targets = pack_paths(c.raw(), folder);
     // Only an explicit templates folder overrides each writer's own default.
     const auto from_folder = [&](std::string_view name) -> std::optional<fs::path> {
         if (!templates_folder) return std::nullopt;

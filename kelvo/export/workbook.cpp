@@ -91,7 +91,7 @@ std::optional<std::pair<Date, Date>> daily_stretch(const CaseResult& result) {
 
 std::string daily_period_text(const CaseResult& result, const Case& c) {
     const auto span = daily_stretch(result);
-    if (!span) return c.raw.start + " ~ " + c.raw.end;
+    if (!span) return c.raw().start + " ~ " + c.raw().end;
     return iso(span->first) + " ~ " + iso(span->second);
 }
 
@@ -146,7 +146,7 @@ void daily_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
                                                                              col == 10};
     };
     const std::string by_period = "단가별 내역 참조";
-    sheet.text(5, 0, c.raw.name, figure(0));
+    sheet.text(5, 0, c.raw().name, figure(0));
     if (several) sheet.text(5, 1, by_period, figure(1));
     else sheet.number(5, 1, static_cast<double>(d.hourly_wage), figure(1));
     sheet.number(5, 2, d.daily_hours, figure(2));
@@ -316,9 +316,9 @@ void monthly_sheet(BookWriter& book, const Case& c, const MonthlyResult& m) {
 
     const Style line2{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "계약기간:", line2);
-    sheet.merge(1, 1, 1, 3, c.raw.start + " ~ " + c.raw.end, line2);
+    sheet.merge(1, 1, 1, 3, c.raw().start + " ~ " + c.raw().end, line2);
     sheet.text(1, 4, "성명:", line2);
-    sheet.merge(1, 5, 1, 7, c.raw.name, line2);
+    sheet.merge(1, 5, 1, 7, c.raw().name, line2);
     sheet.height(1, 21);
 
     sheet.merge(2, 0, 2, MONTHLY_LAST_COL, monthly_summary_line(c, m), {.size = 10, .valign = VAlign::CENTER});
@@ -407,11 +407,11 @@ void summary_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
 
     const Style line{.size = 11, .valign = VAlign::CENTER};
     sheet.text(1, 0, "성명:", line);
-    sheet.text(1, 1, c.raw.name, line);
+    sheet.text(1, 1, c.raw().name, line);
     sheet.text(1, 2, "직종:", line);
-    sheet.text(1, 3, c.raw.job_type, line);
+    sheet.text(1, 3, c.raw().job_type, line);
     sheet.text(2, 0, "계약기간:", line);
-    sheet.text(2, 1, c.raw.start + " ~ " + c.raw.end, line);
+    sheet.text(2, 1, c.raw().start + " ~ " + c.raw().end, line);
     for (int col = 2; col <= SUMMARY_LAST_COL; ++col) sheet.blank(2, col, line);
     sheet.height(1, 21);
     sheet.height(2, 21);

@@ -55,7 +55,7 @@ struct SampleHeights {
 void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
                        const SampleHeights& sample) {
     const Date start = c.start(), end = c.end();
-    const cases::model::CaseData& r = c.raw;
+    const cases::model::CaseData& r = c.raw();
     xmlNodePtr ws = book.sheet(sheet);
     sx::clear(ws);
     // Columns A to F keep the sample's widths: the sheet is the sample or a copy of it.

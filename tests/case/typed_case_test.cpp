@@ -137,7 +137,7 @@ TEST(Interpret, ASchoolYearOffInVacationsIsTyped) {
                                          ymd(2027, 2, 24), ymd(2027, 2, 25), ymd(2027, 2, 26)};
     EXPECT_EQ(c.cleaning_days, cleaning);
     EXPECT_TRUE(c.excluded_cleaning_days.empty());
-    EXPECT_EQ(c.raw.job_type, "초등보육전담사");  // texts stay as typed
+    EXPECT_EQ(c.raw().job_type, "초등보육전담사");  // texts stay as typed
 }
 
 TEST(Interpret, ListsAndOverridesAreTyped) {
