@@ -9,6 +9,7 @@
 
 #include <zip.h>
 
+#include "kelvo/export/cell_name.h"
 #include "kelvo/export/xlsx_theme.h"
 #include "kelvo/export/zip_memory.h"
 
@@ -71,17 +72,9 @@ void add_attribute(std::string& out, std::string_view s) {
     add_escaped(out, s.substr(done));
 }
 
-// "A", "B", ... "Z", "AA", ...
-void add_column(std::string& out, int col) {
-    char letters[4];
-    int n = 0;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters[n++] = static_cast<char>('A' + (c - 1) % 26);
-    while (n) out.push_back(letters[--n]);
-}
-
+// "A1" for row 0, column 0: rows and columns are counted from 0 here.
 void add_cell_name(std::string& out, int row, int col) {
-    add_column(out, col);
-    add_int(out, row + 1);
+    append_cell_name(out, static_cast<std::uint32_t>(row) + 1, static_cast<std::uint32_t>(col) + 1);
 }
 
 void add_range(std::string& out, int row1, int col1, int row2, int col2) {
@@ -93,7 +86,7 @@ void add_range(std::string& out, int row1, int col1, int row2, int col2) {
 
 void add_absolute_cell(std::string& out, int row, int col) {
     out.push_back('$');
-    add_column(out, col);
+    append_column(out, static_cast<std::uint32_t>(col) + 1);
     out.push_back('$');
     add_int(out, row + 1);
 }
