@@ -9,6 +9,7 @@
 
 #include <zip.h>
 
+#include "kelvo/export/cell_name.h"
 #include "kelvo/export/xlsx_theme.h"
 #include "kelvo/export/zip_memory.h"
 
@@ -71,17 +72,9 @@ void add_attribute(std::string& out, std::string_view s) {
     add_escaped(out, s.substr(done));
 }
 
-// "A", "B", ... "Z", "AA", ...
-void add_column(std::string& out, int col) {
-    char letters[4];
-    int n = 0;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters[n++] = static_cast<char>('A' + (c - 1) % 26);
-    while (n) out.push_back(letters[--n]);
-}
-
+// "A1" for row 0, column 0: rows and columns are counted from 0 here.
 void add_cell_name(std::string& out, int row, int col) {
-    add_column(out, col);
-    add_int(out, row + 1);
+    append_cell_name(out, static_cast<std::uint32_t>(row) + 1, static_cast<std::uint32_t>(col) + 1);
 }
 
 void add_range(std::string& out, int row1, int col1, int row2, int col2) {
@@ -93,7 +86,7 @@ void add_range(std::string& out, int row1, int col1, int row2, int col2) {
 
 void add_absolute_cell(std::string& out, int row, int col) {
     out.push_back('$');
-    add_column(out, col);
+    append_column(out, static_cast<std::uint32_t>(col) + 1);
     out.push_back('$');
     add_int(out, row + 1);
 }
@@ -174,6 +167,33 @@ struct StyleTable {
     std::vector<std::uint32_t> fills;
     std::vector<Border> borders;
 };
+
+// The number of `key` in `numbers`; a new key takes the next one (the first is `first`) and
+// is listed in `keys`.
+template <class Key>
+std::uint32_t number_of(const Key& key, std::map<Key, std::uint32_t>& numbers, std::vector<Key>& keys, std::uint32_t first) {
+    const auto [it, added] = numbers.try_emplace(key, static_cast<std::uint32_t>(numbers.size() + first));
+    if (added) keys.push_back(key);
+    return it->second;
+}
+
+// `used`: the book's style numbers in the order the sheets first use them.
+StyleTable style_table(std::vector<std::uint32_t> used, const std::vector<Style>& styles) {
+    StyleTable t;
+    t.used = std::move(used);
+    t.format_of.assign(styles.size(), 0);
+    for (std::size_t i = 0; i < t.used.size(); ++i) t.format_of[t.used[i]] = static_cast<std::uint32_t>(i + 1);
+    std::map<FontKey, std::uint32_t> fonts;
+    std::map<std::uint32_t, std::uint32_t> fills;
+    std::map<Border, std::uint32_t> borders;
+    for (const std::uint32_t number : t.used) {
+        const Style& s = styles[number];
+        t.font.push_back(number_of(FontKey{s.size, s.bold, s.color}, fonts, t.fonts, 1));
+        t.fill.push_back(s.fill == NO_COLOR ? 0 : number_of(s.fill, fills, t.fills, 2));
+        t.border.push_back(s.border == Border{} ? 0 : number_of(s.border, borders, t.borders, 1));
+    }
+    return t;
+}
 
 std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
     std::string x(DECLARATION);
@@ -298,6 +318,163 @@ std::string utc_text(std::time_t now) {
     return buf;
 }
 
+std::string content_types_part(std::size_t sheets, bool shared_strings) {
+    std::string x(DECLARATION);
+    x += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+         "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (std::size_t i = 1; i <= sheets; ++i) {
+        x += "<Override PartName=\"/xl/worksheets/sheet";
+        add_int(x, static_cast<long long>(i));
+        x += ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    if (shared_strings)
+        x += "<Override PartName=\"/xl/sharedStrings.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    x += "</Types>";
+    return x;
+}
+
+std::string package_rels_part() {
+    std::string x(DECLARATION);
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" Target=\"docProps/app.xml\"/>"
+         "</Relationships>";
+    return x;
+}
+
+std::string workbook_rels_part(std::size_t sheets, bool shared_strings) {
+    std::string x(DECLARATION);
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::size_t rid = 0;
+    auto relationship = [&](std::string_view type, std::string_view target) {
+        x += "<Relationship Id=\"rId";
+        add_int(x, static_cast<long long>(++rid));
+        x += "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        x += type;
+        x += "\" Target=\"";
+        x += target;
+        x += "\"/>";
+    };
+    for (std::size_t i = 1; i <= sheets; ++i) relationship("worksheet", "worksheets/sheet" + std::to_string(i) + ".xml");
+    relationship("theme", "theme/theme1.xml");
+    relationship("styles", "styles.xml");
+    if (shared_strings) relationship("sharedStrings", "sharedStrings.xml");
+    x += "</Relationships>";
+    return x;
+}
+
+// A worksheet's column widths, from its first column on.
+void add_columns(std::string& x, const std::vector<double>& widths) {
+    if (widths.empty()) return;
+    x += "<cols>";
+    for (std::size_t col = 0; col < widths.size(); ++col) {
+        x += "<col min=\"";
+        add_int(x, static_cast<long long>(col + 1));
+        x += "\" max=\"";
+        add_int(x, static_cast<long long>(col + 1));
+        x += "\" width=\"";
+        add_number(x, stored_width(widths[col]));
+        x += "\" customWidth=\"1\"/>";
+    }
+    x += "</cols>";
+}
+
+// The workbook's name for the print area of sheet `sheet`: from A1 to `last` (row, column).
+void add_print_area(std::string& x, std::size_t sheet, std::string_view name, std::pair<int, int> last) {
+    x += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"";
+    add_int(x, static_cast<long long>(sheet));
+    x += "\">";
+    std::string formula = quoted_sheet(name) + "!";
+    add_absolute_cell(formula, 0, 0);
+    formula += ':';
+    add_absolute_cell(formula, last.first, last.second);
+    add_escaped(x, formula);
+    x += "</definedName>";
+}
+
+// `strings` by number; `writes`: the cells written with them, counting those written over.
+std::string shared_strings_part(const std::vector<const std::string*>& strings, std::uint64_t writes) {
+    std::string x(DECLARATION);
+    x += "<sst xmlns=\"";
+    x += MAIN_NS;
+    x += "\" count=\"";
+    add_int(x, static_cast<long long>(writes));
+    x += "\" uniqueCount=\"";
+    add_int(x, static_cast<long long>(strings.size()));
+    x += "\">";
+    for (const std::string* s : strings) {
+        const std::string text = shared_text(*s);
+        x += is_space(text.front()) || is_space(text.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+        add_escaped(x, text);
+        x += "</t></si>";
+    }
+    x += "</sst>";
+    return x;
+}
+
+std::string core_part(std::time_t now) {
+    std::string x(DECLARATION);
+    const std::string when = utc_text(now);
+    x += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<dc:creator></dc:creator><cp:lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">";
+    x += when;
+    x += "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">";
+    x += when;
+    x += "</dcterms:modified></cp:coreProperties>";
+    return x;
+}
+
+// The app properties' count of sheets, and of print areas when there are any.
+void add_heading_pairs(std::string& x, std::size_t sheets, std::size_t print_areas) {
+    x += "<HeadingPairs><vt:vector size=\"";
+    add_int(x, print_areas == 0 ? 2 : 4);
+    x += "\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>";
+    add_int(x, static_cast<long long>(sheets));
+    x += "</vt:i4></vt:variant>";
+    if (print_areas != 0) {
+        x += "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>";
+        add_int(x, static_cast<long long>(print_areas));
+        x += "</vt:i4></vt:variant>";
+    }
+    x += "</vt:vector></HeadingPairs>";
+}
+
+using Parts = std::vector<std::pair<std::string, std::string>>;  // name, data; archive order
+
+// One archive, every part deflated once.
+std::string zipped(const Parts& parts) {
+    zip_error_t err;
+    zip_error_init(&err);
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(nullptr, 0, 0, &err), zip_source_free);
+    zip_error_fini(&err);
+    if (!out) throw std::bad_alloc();
+    zip_source_keep(out.get());  // still ours after zip_close
+    zip_error_init(&err);
+    zip_t* za = zip_open_from_source(out.get(), ZIP_TRUNCATE, &err);
+    zip_error_fini(&err);
+    if (!za) {
+        zip_source_free(out.get());  // the reference the failed open did not take
+        throw std::runtime_error("압축 파일 처리 오류");
+    }
+    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
+    for (const auto& [name, data] : parts) add_entry(za, name, data);
+    if (zip_close(za) != 0) throw std::runtime_error("압축 파일 처리 오류");
+    guard.release();
+    std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
+    if (!bytes) throw std::runtime_error("압축 파일 처리 오류");
+    return std::move(*bytes);
+}
+
 }  // namespace
 
 // ---- sheet -----------------------------------------------------------------
@@ -367,6 +544,118 @@ void SheetWriter::widths(const std::vector<double>& widths) { widths_ = widths; 
 
 void SheetWriter::print_area(int last_row, int last_col) { print_area_.emplace(last_row, last_col); }
 
+std::string SheetWriter::part(bool selected, const std::vector<std::uint32_t>& format_of) const {
+    std::string x(DECLARATION);
+    x.reserve(1024 + 64 * static_cast<std::size_t>(std::max(0, max_row_ + 1)) * 12);
+    x += "<worksheet xmlns=\"";
+    x += MAIN_NS;
+    x += "\" xmlns:r=\"";
+    x += REL_NS;
+    x += "\"><sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"";
+    if (min_row_ < 0) x += "A1";
+    else add_range(x, min_row_, min_col_, max_row_, max_col_);
+    x += "\"/><sheetViews><sheetView showGridLines=\"0\" ";
+    if (selected) x += "tabSelected=\"1\" ";
+    x += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    add_columns(x, widths_);
+    add_rows(x, format_of);
+    add_merged_cells(x);
+    x += "<pageMargins left=\"0.34\" right=\"0.3\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
+         "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/></worksheet>";
+    return x;
+}
+
+void SheetWriter::add_rows(std::string& x, const std::vector<std::uint32_t>& format_of) const {
+    x += "<sheetData>";
+    // Rows name the columns their block of sixteen rows spans.
+    int block = -1;
+    std::pair<int, int> span{0, 0};
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        if (!rows_[r].used) continue;
+        if (rows_[r].first >= 0 && static_cast<int>(r / 16) != block) {
+            block = static_cast<int>(r / 16);
+            span = block_span(r);
+        }
+        add_row(x, r, span, format_of);
+    }
+    x += "</sheetData>";
+}
+
+// The first and last columns holding cells in row `r`, the first such row of its block, and
+// in the rows after it in the block.
+std::pair<int, int> SheetWriter::block_span(std::size_t r) const {
+    std::pair<int, int> span{rows_[r].first, rows_[r].last};
+    for (std::size_t n = r + 1; n < rows_.size() && n / 16 == r / 16; ++n)
+        if (rows_[n].first >= 0) {
+            span.first = std::min(span.first, rows_[n].first);
+            span.second = std::max(span.second, rows_[n].last);
+        }
+    return span;
+}
+
+// Row `r`; `span`, the columns of its block, is named only when the row holds cells.
+void SheetWriter::add_row(std::string& x, std::size_t r, std::pair<int, int> span,
+                          const std::vector<std::uint32_t>& format_of) const {
+    const Row& row = rows_[r];
+    x += "<row r=\"";
+    add_int(x, static_cast<long long>(r + 1));
+    x += '"';
+    const bool has_cells = row.first >= 0;
+    if (has_cells) {
+        x += " spans=\"";
+        add_int(x, span.first + 1);
+        x += ':';
+        add_int(x, span.second + 1);
+        x += '"';
+    }
+    if (row.height && *row.height != DEFAULT_ROW_HEIGHT) {
+        x += " ht=\"";
+        add_number(x, *row.height);
+        x += "\" customHeight=\"1\"";
+    }
+    if (!has_cells) {
+        x += "/>";
+        return;
+    }
+    x += '>';
+    for (int col = row.first; col <= row.last; ++col) {
+        const Cell& c = row.cells[static_cast<std::size_t>(col)];
+        if (c.kind != Kind::NONE) add_cell(x, static_cast<int>(r), col, c, format_of[c.style]);
+    }
+    x += "</row>";
+}
+
+void SheetWriter::add_cell(std::string& x, int r, int col, const Cell& c, std::uint32_t format) {
+    x += "<c r=\"";
+    add_cell_name(x, r, col);
+    x += "\" s=\"";
+    add_int(x, format);
+    if (c.kind == Kind::BLANK) {
+        x += "\"/>";
+    } else if (c.kind == Kind::STRING) {
+        x += "\" t=\"s\"><v>";
+        add_int(x, c.string);
+        x += "</v></c>";
+    } else {
+        x += "\"><v>";
+        add_number(x, c.number);
+        x += "</v></c>";
+    }
+}
+
+void SheetWriter::add_merged_cells(std::string& x) const {
+    if (merged_.empty()) return;
+    x += "<mergeCells count=\"";
+    add_int(x, static_cast<long long>(merged_.size()));
+    x += "\">";
+    for (const Range& m : merged_) {
+        x += "<mergeCell ref=\"";
+        add_range(x, m.row1, m.col1, m.row2, m.col2);
+        x += "\"/>";
+    }
+    x += "</mergeCells>";
+}
+
 // ---- book ------------------------------------------------------------------
 
 SheetWriter& BookWriter::add_sheet(std::string name) {
@@ -387,199 +676,24 @@ std::uint32_t BookWriter::string_number(std::string_view text) {
     return it->second;
 }
 
-std::string BookWriter::archive(std::time_t now) const {
-    // Formats in the order the sheets' cells first use them.
-    StyleTable t;
-    t.format_of.assign(styles_.size(), 0);
+// The book's style numbers in the order the sheets' cells first use them.
+std::vector<std::uint32_t> BookWriter::styles_in_use() const {
+    std::vector<std::uint32_t> used;
+    std::vector<bool> seen(styles_.size());
     for (const SheetWriter& sheet : sheets_)
         for (const SheetWriter::Row& row : sheet.rows_)
             for (const SheetWriter::Cell& c : row.cells)
-                if (c.kind != SheetWriter::Kind::NONE && !t.format_of[c.style]) {
-                    t.used.push_back(c.style);
-                    t.format_of[c.style] = static_cast<std::uint32_t>(t.used.size());
+                if (c.kind != SheetWriter::Kind::NONE && !seen[c.style]) {
+                    seen[c.style] = true;
+                    used.push_back(c.style);
                 }
-    {
-        std::map<FontKey, std::uint32_t> fonts;
-        std::map<std::uint32_t, std::uint32_t> fills;
-        std::map<Border, std::uint32_t> borders;
-        for (const std::uint32_t number : t.used) {
-            const Style& s = styles_[number];
-            const FontKey font{s.size, s.bold, s.color};
-            const auto [f, new_font] = fonts.try_emplace(font, static_cast<std::uint32_t>(fonts.size() + 1));
-            if (new_font) t.fonts.push_back(font);
-            t.font.push_back(f->second);
-            std::uint32_t fill = 0, border = 0;
-            if (s.fill != NO_COLOR) {
-                const auto [it, added] = fills.try_emplace(s.fill, static_cast<std::uint32_t>(fills.size() + 2));
-                if (added) t.fills.push_back(s.fill);
-                fill = it->second;
-            }
-            if (s.border != Border{}) {
-                const auto [it, added] = borders.try_emplace(s.border, static_cast<std::uint32_t>(borders.size() + 1));
-                if (added) t.borders.push_back(s.border);
-                border = it->second;
-            }
-            t.fill.push_back(fill);
-            t.border.push_back(border);
-        }
-    }
+    return used;
+}
 
-    std::vector<std::pair<std::string, std::string>> parts;  // name, data; archive order
-    const std::size_t count = sheets_.size();
-
-    std::string x(DECLARATION);
-    x += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
-         "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-         "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
-         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
-    for (std::size_t i = 1; i <= count; ++i) {
-        x += "<Override PartName=\"/xl/worksheets/sheet";
-        add_int(x, static_cast<long long>(i));
-        x += ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    }
-    if (string_writes_)
-        x += "<Override PartName=\"/xl/sharedStrings.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
-    x += "</Types>";
-    parts.emplace_back("[Content_Types].xml", std::move(x));
-
-    x = DECLARATION;
-    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" Target=\"docProps/app.xml\"/>"
-         "</Relationships>";
-    parts.emplace_back("_rels/.rels", std::move(x));
-
-    x = DECLARATION;
-    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    std::size_t rid = 0;
-    auto relationship = [&](std::string_view type, std::string_view target) {
-        x += "<Relationship Id=\"rId";
-        add_int(x, static_cast<long long>(++rid));
-        x += "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-        x += type;
-        x += "\" Target=\"";
-        x += target;
-        x += "\"/>";
-    };
-    for (std::size_t i = 1; i <= count; ++i) relationship("worksheet", "worksheets/sheet" + std::to_string(i) + ".xml");
-    relationship("theme", "theme/theme1.xml");
-    relationship("styles", "styles.xml");
-    if (string_writes_) relationship("sharedStrings", "sharedStrings.xml");
-    x += "</Relationships>";
-    parts.emplace_back("xl/_rels/workbook.xml.rels", std::move(x));
-
-    for (std::size_t i = 0; i < count; ++i) {
-        const SheetWriter& sheet = sheets_[i];
-        x = DECLARATION;
-        x.reserve(1024 + 64 * static_cast<std::size_t>(std::max(0, sheet.max_row_ + 1)) * 12);
-        x += "<worksheet xmlns=\"";
-        x += MAIN_NS;
-        x += "\" xmlns:r=\"";
-        x += REL_NS;
-        x += "\"><sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"";
-        if (sheet.min_row_ < 0) x += "A1";
-        else add_range(x, sheet.min_row_, sheet.min_col_, sheet.max_row_, sheet.max_col_);
-        x += "\"/><sheetViews><sheetView showGridLines=\"0\" ";
-        if (i == 0) x += "tabSelected=\"1\" ";
-        x += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-        if (!sheet.widths_.empty()) {
-            x += "<cols>";
-            for (std::size_t col = 0; col < sheet.widths_.size(); ++col) {
-                x += "<col min=\"";
-                add_int(x, static_cast<long long>(col + 1));
-                x += "\" max=\"";
-                add_int(x, static_cast<long long>(col + 1));
-                x += "\" width=\"";
-                add_number(x, stored_width(sheet.widths_[col]));
-                x += "\" customWidth=\"1\"/>";
-            }
-            x += "</cols>";
-        }
-        x += "<sheetData>";
-        // Rows name the columns their block of sixteen rows spans.
-        int block = -1;
-        int span_first = 0, span_last = 0;
-        for (std::size_t r = 0; r < sheet.rows_.size(); ++r) {
-            const SheetWriter::Row& row = sheet.rows_[r];
-            if (!row.used) continue;
-            x += "<row r=\"";
-            add_int(x, static_cast<long long>(r + 1));
-            x += '"';
-            const bool has_cells = row.first >= 0;
-            if (has_cells) {
-                if (static_cast<int>(r / 16) != block) {
-                    block = static_cast<int>(r / 16);
-                    span_first = row.first;
-                    span_last = row.last;
-                    for (std::size_t n = r + 1; n < sheet.rows_.size() && n / 16 == r / 16; ++n)
-                        if (sheet.rows_[n].first >= 0) {
-                            span_first = std::min(span_first, sheet.rows_[n].first);
-                            span_last = std::max(span_last, sheet.rows_[n].last);
-                        }
-                }
-                x += " spans=\"";
-                add_int(x, span_first + 1);
-                x += ':';
-                add_int(x, span_last + 1);
-                x += '"';
-            }
-            if (row.height && *row.height != DEFAULT_ROW_HEIGHT) {
-                x += " ht=\"";
-                add_number(x, *row.height);
-                x += "\" customHeight=\"1\"";
-            }
-            if (!has_cells) {
-                x += "/>";
-                continue;
-            }
-            x += '>';
-            for (int col = row.first; col <= row.last; ++col) {
-                const SheetWriter::Cell& c = row.cells[static_cast<std::size_t>(col)];
-                if (c.kind == SheetWriter::Kind::NONE) continue;
-                x += "<c r=\"";
-                add_cell_name(x, static_cast<int>(r), col);
-                x += "\" s=\"";
-                add_int(x, t.format_of[c.style]);
-                if (c.kind == SheetWriter::Kind::BLANK) {
-                    x += "\"/>";
-                } else if (c.kind == SheetWriter::Kind::STRING) {
-                    x += "\" t=\"s\"><v>";
-                    add_int(x, c.string);
-                    x += "</v></c>";
-                } else {
-                    x += "\"><v>";
-                    add_number(x, c.number);
-                    x += "</v></c>";
-                }
-            }
-            x += "</row>";
-        }
-        x += "</sheetData>";
-        if (!sheet.merged_.empty()) {
-            x += "<mergeCells count=\"";
-            add_int(x, static_cast<long long>(sheet.merged_.size()));
-            x += "\">";
-            for (const auto& m : sheet.merged_) {
-                x += "<mergeCell ref=\"";
-                add_range(x, m.row1, m.col1, m.row2, m.col2);
-                x += "\"/>";
-            }
-            x += "</mergeCells>";
-        }
-        x += "<pageMargins left=\"0.34\" right=\"0.3\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
-             "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/></worksheet>";
-        parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(x));
-    }
-
-    // Print areas, in the order of their sheets' names (letters compared in lower case).
+// The sheets with a print area, in the order of their names (letters compared in lower case).
+std::vector<std::size_t> BookWriter::printed_sheets() const {
     std::vector<std::size_t> printed;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].print_area_) printed.push_back(i);
     auto lower = [](std::string s) {
         for (char& c : s)
@@ -588,8 +702,11 @@ std::string BookWriter::archive(std::time_t now) const {
     };
     std::stable_sort(printed.begin(), printed.end(),
                      [&](std::size_t a, std::size_t b) { return lower(sheets_[a].name_) < lower(sheets_[b].name_); });
+    return printed;
+}
 
-    x = DECLARATION;
+std::string BookWriter::workbook_part(const std::vector<std::size_t>& printed) const {
+    std::string x(DECLARATION);
     x += "<workbook xmlns=\"";
     x += MAIN_NS;
     x += "\" xmlns:r=\"";
@@ -597,7 +714,7 @@ std::string BookWriter::archive(std::time_t now) const {
     x += "\"><fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" rupBuild=\"4505\"/>"
          "<workbookPr defaultThemeVersion=\"124226\"/><bookViews><workbookView xWindow=\"240\" yWindow=\"15\" "
          "windowWidth=\"16095\" windowHeight=\"9660\"/></bookViews><sheets>";
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
         x += "<sheet name=\"";
         add_attribute(x, sheets_[i].name_);
         x += "\" sheetId=\"";
@@ -609,71 +726,21 @@ std::string BookWriter::archive(std::time_t now) const {
     x += "</sheets>";
     if (!printed.empty()) {
         x += "<definedNames>";
-        for (const std::size_t i : printed) {
-            x += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"";
-            add_int(x, static_cast<long long>(i));
-            x += "\">";
-            std::string formula = quoted_sheet(sheets_[i].name_) + "!";
-            add_absolute_cell(formula, 0, 0);
-            formula += ':';
-            add_absolute_cell(formula, sheets_[i].print_area_->first, sheets_[i].print_area_->second);
-            add_escaped(x, formula);
-            x += "</definedName>";
-        }
+        for (const std::size_t i : printed) add_print_area(x, i, sheets_[i].name_, *sheets_[i].print_area_);
         x += "</definedNames>";
     }
     x += "<calcPr calcId=\"124519\" calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/></workbook>";
-    parts.emplace_back("xl/workbook.xml", std::move(x));
+    return x;
+}
 
-    if (string_writes_) {
-        x = DECLARATION;
-        x += "<sst xmlns=\"";
-        x += MAIN_NS;
-        x += "\" count=\"";
-        add_int(x, static_cast<long long>(string_writes_));
-        x += "\" uniqueCount=\"";
-        add_int(x, static_cast<long long>(strings_.size()));
-        x += "\">";
-        for (const std::string* s : strings_) {
-            const std::string text = shared_text(*s);
-            x += is_space(text.front()) || is_space(text.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-            add_escaped(x, text);
-            x += "</t></si>";
-        }
-        x += "</sst>";
-        parts.emplace_back("xl/sharedStrings.xml", std::move(x));
-    }
-
-    parts.emplace_back("xl/theme/theme1.xml", std::string(xlsx_theme::THEME_XML));
-    parts.emplace_back("xl/styles.xml", styles_part(t, styles_));
-
-    x = DECLARATION;
-    const std::string when = utc_text(now);
-    x += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-         "<dc:creator></dc:creator><cp:lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">";
-    x += when;
-    x += "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">";
-    x += when;
-    x += "</dcterms:modified></cp:coreProperties>";
-    parts.emplace_back("docProps/core.xml", std::move(x));
-
-    x = DECLARATION;
+std::string BookWriter::app_part(const std::vector<std::size_t>& printed) const {
+    std::string x(DECLARATION);
     x += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
          "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><Application>Microsoft "
-         "Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><HeadingPairs><vt:vector size=\"";
-    add_int(x, printed.empty() ? 2 : 4);
-    x += "\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>";
-    add_int(x, static_cast<long long>(count));
-    x += "</vt:i4></vt:variant>";
-    if (!printed.empty()) {
-        x += "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>";
-        add_int(x, static_cast<long long>(printed.size()));
-        x += "</vt:i4></vt:variant>";
-    }
-    x += "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"";
-    add_int(x, static_cast<long long>(count + printed.size()));
+         "Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>";
+    add_heading_pairs(x, sheets_.size(), printed.size());
+    x += "<TitlesOfParts><vt:vector size=\"";
+    add_int(x, static_cast<long long>(sheets_.size() + printed.size()));
     x += "\" baseType=\"lpstr\">";
     for (const SheetWriter& sheet : sheets_) {
         x += "<vt:lpstr>";
@@ -687,29 +754,26 @@ std::string BookWriter::archive(std::time_t now) const {
     }
     x += "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
          "<HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000</AppVersion></Properties>";
-    parts.emplace_back("docProps/app.xml", std::move(x));
+    return x;
+}
 
-    // One archive, every part deflated once.
-    zip_error_t err;
-    zip_error_init(&err);
-    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(nullptr, 0, 0, &err), zip_source_free);
-    zip_error_fini(&err);
-    if (!out) throw std::bad_alloc();
-    zip_source_keep(out.get());  // still ours after zip_close
-    zip_error_init(&err);
-    zip_t* za = zip_open_from_source(out.get(), ZIP_TRUNCATE, &err);
-    zip_error_fini(&err);
-    if (!za) {
-        zip_source_free(out.get());  // the reference the failed open did not take
-        throw std::runtime_error("압축 파일 처리 오류");
-    }
-    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
-    for (const auto& [name, data] : parts) add_entry(za, name, data);
-    if (zip_close(za) != 0) throw std::runtime_error("압축 파일 처리 오류");
-    guard.release();
-    std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
-    if (!bytes) throw std::runtime_error("압축 파일 처리 오류");
-    return std::move(*bytes);
+std::string BookWriter::archive(std::time_t now) const {
+    const StyleTable t = style_table(styles_in_use(), styles_);
+    const std::vector<std::size_t> printed = printed_sheets();
+    const bool shared_strings = string_writes_ != 0;
+    Parts parts;
+    parts.emplace_back("[Content_Types].xml", content_types_part(sheets_.size(), shared_strings));
+    parts.emplace_back("_rels/.rels", package_rels_part());
+    parts.emplace_back("xl/_rels/workbook.xml.rels", workbook_rels_part(sheets_.size(), shared_strings));
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i].part(i == 0, t.format_of));
+    parts.emplace_back("xl/workbook.xml", workbook_part(printed));
+    if (shared_strings) parts.emplace_back("xl/sharedStrings.xml", shared_strings_part(strings_, string_writes_));
+    parts.emplace_back("xl/theme/theme1.xml", std::string(xlsx_theme::THEME_XML));
+    parts.emplace_back("xl/styles.xml", styles_part(t, styles_));
+    parts.emplace_back("docProps/core.xml", core_part(now));
+    parts.emplace_back("docProps/app.xml", app_part(printed));
+    return zipped(parts);
 }
 
 }  // namespace kelvo::exports::workbook::detail

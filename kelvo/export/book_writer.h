@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kelvo/export/workbook_style.h"
@@ -54,6 +55,14 @@ private:
     Cell& cell(int row, int col);
     Row& row(int row);
 
+    // The worksheet part; `format_of` gives the cell format of each of the book's styles.
+    std::string part(bool selected, const std::vector<std::uint32_t>& format_of) const;
+    void add_rows(std::string& x, const std::vector<std::uint32_t>& format_of) const;
+    std::pair<int, int> block_span(std::size_t row) const;
+    void add_row(std::string& x, std::size_t row, std::pair<int, int> span, const std::vector<std::uint32_t>& format_of) const;
+    static void add_cell(std::string& x, int row, int col, const Cell& c, std::uint32_t format);
+    void add_merged_cells(std::string& x) const;
+
     BookWriter& book_;
     std::string name_;
     std::vector<Row> rows_;
@@ -77,6 +86,12 @@ private:
     friend class SheetWriter;
     std::uint32_t style_number(const Style& s);
     std::uint32_t string_number(std::string_view text);
+
+    // For archive(): the styles and print areas the sheets use, and the parts listing the sheets.
+    std::vector<std::uint32_t> styles_in_use() const;
+    std::vector<std::size_t> printed_sheets() const;
+    std::string workbook_part(const std::vector<std::size_t>& printed) const;
+    std::string app_part(const std::vector<std::size_t>& printed) const;
 
     std::deque<SheetWriter> sheets_;  // stable addresses
     std::map<Style, std::uint32_t> style_numbers_;

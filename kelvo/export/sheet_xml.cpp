@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "kelvo/export/cell_name.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/sheet_nodes.h"
 
@@ -195,9 +196,9 @@ std::string quoted_sheet(std::string_view name) {
 }  // namespace
 
 std::string cell_name(std::uint32_t row, std::uint32_t col) {
-    std::string letters;
-    for (; col > 0; col = (col - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (col - 1) % 26));
-    return letters + std::to_string(row);
+    std::string out;
+    append_cell_name(out, row, col);
+    return out;
 }
 
 // ---- workbook ---------------------------------------------------------------------
