@@ -37,8 +37,9 @@ std::string random_part() {
 std::atomic<long long> fault_after{-1};
 std::atomic<int> fault_error{0};
 
-// Whether this thread's atomic writes leave flushing to a DeferredFlush's owner.
-thread_local bool flush_deferred = false;
+// The files this thread's innermost DeferredFlush will force to the device; null when
+// every write waits for its own.
+thread_local std::vector<fs::path>* deferred_files = nullptr;
 
 [[noreturn]] void fail(const std::string& what, const fs::path& p, int err) {
     throw FileError(what, p, std::error_code(err, std::system_category()));
@@ -83,18 +84,11 @@ int write_new(const fs::path& p, std::string_view bytes, Mode, bool flush) {
     return err;
 }
 
-// Windows cannot start a file's write-back without waiting for it: each file in turn.
-int flush_each(const std::vector<fs::path>& files, size_t& failed) {
-    for (failed = 0; failed < files.size(); ++failed) {
-        HANDLE h = CreateFileW(files[failed].c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
-        int err = FlushFileBuffers(h) ? 0 : static_cast<int>(GetLastError());
-        CloseHandle(h);
-        if (err) return err;
-    }
-    return 0;
-}
+// Windows cannot start a file's write-back without waiting for it, so deferring would gain
+// nothing, and opening the file a second time could meet a virus scanner holding it.
+constexpr bool kCanDefer = false;
+
+int flush_each(const std::vector<fs::path>&, size_t&) { return 0; }
 
 Mode mode_of(const fs::path&) { return std::nullopt; }
 
@@ -171,6 +165,8 @@ int flush_each(const std::vector<fs::path>& files, size_t& failed) {
 }
 
 int replace(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; }
+
+constexpr bool kCanDefer = true;
 
 #endif
 
@@ -259,6 +255,7 @@ void write_file_atomically(const fs::path& target_path, std::string_view bytes) 
     const fs::path target = link_destination(target_path);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const Mode mode = mode_of(target);
+    const bool defer = kCanDefer && deferred_files;
     fs::path temp;
     int err = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -267,10 +264,10 @@ void write_file_atomically(const fs::path& target_path, std::string_view bytes) 
         temp = folder / (fs::path(".").native() + name.native());
         const long long limit = fault_after.load();
         if (limit < 0) {
-            err = write_new(temp, bytes, mode, !flush_deferred);
+            err = write_new(temp, bytes, mode, !defer);
         } else {
             err = write_new(temp, bytes.substr(0, std::min<size_t>(bytes.size(), static_cast<size_t>(limit))), mode,
-                            !flush_deferred);
+                            !defer);
             if (!err) err = fault_error.load();
         }
         if (err != kExists) break;
@@ -286,15 +283,17 @@ void write_file_atomically(const fs::path& target_path, std::string_view bytes) 
         fs::remove(temp, ignored);
         fail_replace("저장하지 못했습니다", target_path, target, err);
     }
+    if (defer) deferred_files->push_back(target);
 }
 
-DeferredFlush::DeferredFlush() : outer_(flush_deferred) { flush_deferred = true; }
+DeferredFlush::DeferredFlush() : outer_(deferred_files) { deferred_files = &written_; }
 
-DeferredFlush::~DeferredFlush() { flush_deferred = outer_; }
+DeferredFlush::~DeferredFlush() { deferred_files = outer_; }
 
-void flush_files(const std::vector<fs::path>& files) {
+void DeferredFlush::flush() {
     size_t failed = 0;
-    if (const int err = flush_each(files, failed)) fail("저장하지 못했습니다", files[failed], err);
+    if (const int err = flush_each(written_, failed)) fail("저장하지 못했습니다", written_[failed], err);
+    written_.clear();
 }
 
 void move_all_or_none(const std::vector<std::pair<fs::path, fs::path>>& moves) {

@@ -35,10 +35,11 @@ private:
 // the link stays.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
-// While one lives, write_file_atomically on this thread hands the new file to the system
-// without waiting for the storage device; its owner calls flush_files on what was written
-// before any of it takes a user's name. For several files put in place together, where one
-// wait for all is far shorter than one wait for each.
+// While one lives, write_file_atomically on this thread hands each new file to the system
+// without waiting for the storage device, and flush() then forces them all at once: for
+// several files put in place together, one wait for all is far shorter than one for each.
+// Call flush() before any of them takes a user's name. Deferrals nest; the innermost one
+// gets the files. On Windows each file is still forced as it is written.
 class DeferredFlush {
 public:
     DeferredFlush();
@@ -46,13 +47,14 @@ public:
     DeferredFlush(const DeferredFlush&) = delete;
     DeferredFlush& operator=(const DeferredFlush&) = delete;
 
-private:
-    bool outer_;
-};
+    // Forces every file written so far under this deferral to the device, all started before
+    // waiting on any; FileError naming the first file that could not be.
+    void flush();
 
-// Forces the files to the storage device, all started before waiting on any; FileError
-// naming the first file that could not be.
-void flush_files(const std::vector<std::filesystem::path>& files);
+private:
+    std::vector<std::filesystem::path>* outer_;
+    std::vector<std::filesystem::path> written_;
+};
 
 // Puts each prepared file (first) in place of its target (second), all or none: when one
 // cannot be put in place, the targets already replaced get their old files back, targets

@@ -176,23 +176,23 @@ TEST_F(AtomicFile, MovingAllOrNone) {
     EXPECT_EQ(mode_of(dir / "doc3"), 0640u);
 }
 
-// Files written under a deferred flush are complete and in place; flushing them names the
-// first one that is missing.
+// Files written under a deferred flush are complete and in place; flushing names the first
+// one that has gone, and an inner deferral keeps its files to itself.
 TEST_F(AtomicFile, DeferredFlushWritesWholeFiles) {
-    std::vector<fs::path> written;
+    kelvo::DeferredFlush outer;
     {
-        const kelvo::DeferredFlush deferred;
-        for (int i = 1; i <= 3; ++i) {
-            written.push_back(dir / ("doc" + std::to_string(i)));
-            kelvo::write_file_atomically(written.back(), std::string(100000, static_cast<char>('0' + i)));
-        }
-    }
-    EXPECT_EQ(names(dir), (std::set<std::string>{"doc1", "doc2", "doc3"}));
-    kelvo::flush_files(written);
-    EXPECT_EQ(kelvo::read_file(dir / "doc2"), std::string(100000, '2'));
+        kelvo::DeferredFlush deferred;
+        for (int i = 1; i <= 3; ++i)
+            kelvo::write_file_atomically(dir / ("doc" + std::to_string(i)), std::string(100000, static_cast<char>('0' + i)));
+        EXPECT_EQ(names(dir), (std::set<std::string>{"doc1", "doc2", "doc3"}));
+        deferred.flush();
+        EXPECT_EQ(kelvo::read_file(dir / "doc2"), std::string(100000, '2'));
 
-    fs::remove(written[1]);
-    EXPECT_EQ(message_of([&] { kelvo::flush_files(written); }), written[1].string() + ": 저장하지 못했습니다 (없음)");
+        kelvo::write_file_atomically(dir / "doc4", "4");
+        fs::remove(dir / "doc4");
+        EXPECT_EQ(message_of([&] { deferred.flush(); }), (dir / "doc4").string() + ": 저장하지 못했습니다 (없음)");
+    }
+    outer.flush();  // nothing of the inner deferral's: doc4 is not missed
 }
 
 }  // namespace

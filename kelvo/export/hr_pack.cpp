@@ -123,24 +123,20 @@ std::vector<fs::path> write_pack(const Case& c, const fs::path& folder, const st
     // All six or none: each is written under a hidden name first, then all are put in place.
     const std::string hidden = ".~" + std::to_string(std::random_device{}()) + "~";
     std::vector<std::pair<fs::path, fs::path>> moves;
-    std::vector<fs::path> written;
     try {
-        {
-            // The six are forced to the device together, not one wait each.
-            const DeferredFlush deferred;
-            for (size_t i = 0; i < targets.size(); ++i) {
-                const fs::path temp = folder / utf8_path(hidden + path_text(targets[i].filename()));
-                try {
-                    DOCUMENTS[i].write(c, temp, from_folder(DOCUMENTS[i].template_name));
-                } catch (const fs::filesystem_error& e) {
-                    throw FileError("저장하지 못했습니다", targets[i], e.code());
-                }
-                moves.emplace_back(temp, targets[i]);
-                written.push_back(temp);
+        // The six are forced to the device together, not one wait each.
+        DeferredFlush deferred;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const fs::path temp = folder / utf8_path(hidden + path_text(targets[i].filename()));
+            try {
+                DOCUMENTS[i].write(c, temp, from_folder(DOCUMENTS[i].template_name));
+            } catch (const fs::filesystem_error& e) {
+                throw FileError("저장하지 못했습니다", targets[i], e.code());
             }
+            moves.emplace_back(temp, targets[i]);
         }
         try {
-            flush_files(written);
+            deferred.flush();
         } catch (const fs::filesystem_error& e) {
             for (const auto& [temp, target] : moves)
                 if (temp == e.path1()) throw FileError("저장하지 못했습니다", target, e.code());
