@@ -40,6 +40,17 @@ std::optional<unsigned> plain_letters(std::string_view input) {
     return mask;
 }
 
+// One bit for each weekday letter (Monday = bit 0); none at all when one is not a weekday letter.
+unsigned letter_bits(const std::set<std::string>& letters) {
+    unsigned bits = 0;
+    for (const std::string& letter : letters) {
+        const int i = letter_index(letter);
+        if (i < 0) return 0;
+        bits |= 1u << i;
+    }
+    return bits;
+}
+
 unsigned days_in_month(YearMonth month) { return static_cast<unsigned>((month / std::chrono::last).day()); }
 
 }  // namespace
@@ -57,9 +68,7 @@ std::int64_t count_workdays(std::string_view input) {
 
 unsigned workday_bits(std::string_view input) {
     if (const auto mask = plain_letters(input)) return *mask;
-    unsigned bits = 0;
-    for (const std::string& letter : parse_workdays(input)) bits |= 1u << letter_index(letter);
-    return bits;
+    return letter_bits(parse_workdays(input));
 }
 
 std::string weekday_ko(Date d) { return weekday_letter(weekday_index(d)); }
@@ -119,30 +128,13 @@ std::optional<std::pair<Date, Date>> overlap(Date a_start, Date a_end, Date b_st
 }
 
 WorkPattern::WorkPattern(const std::set<std::string>& workdays, std::string weekly_holiday)
-    : weekly_holiday_(std::move(weekly_holiday)) {
-    bool ok = !workdays.empty();
-    for (const auto& w : workdays) {
-        int i = letter_index(w);
-        if (i < 0) {
-            ok = false;
-            break;
-        }
-        mask_[static_cast<size_t>(i)] = true;
-    }
-    if (!ok) throw ValidationError("소정근로요일을 하나 이상 올바르게 입력하세요");
-    weekly_workdays_ = static_cast<int>(workdays.size());
-    check_holiday();
-}
+    : WorkPattern(letter_bits(workdays), std::move(weekly_holiday)) {}
 
 WorkPattern::WorkPattern(unsigned workday_bits, std::string weekly_holiday) : weekly_holiday_(std::move(weekly_holiday)) {
     workday_bits &= 0x7F;
     if (!workday_bits) throw ValidationError("소정근로요일을 하나 이상 올바르게 입력하세요");
     for (std::size_t i = 0; i < 7; ++i) mask_[i] = (workday_bits >> i) & 1u;
     weekly_workdays_ = std::popcount(workday_bits);
-    check_holiday();
-}
-
-void WorkPattern::check_holiday() {
     holiday_index_ = letter_index(weekly_holiday_);
     if (holiday_index_ < 0)
         throw ValidationError("주휴일은 한 글자여야 합니다: " + text::quoted(weekly_holiday_));

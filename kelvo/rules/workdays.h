@@ -58,8 +58,6 @@ public:
     bool operator==(const WorkPattern& o) const { return mask_ == o.mask_ && weekly_holiday_ == o.weekly_holiday_; }
 
 private:
-    void check_holiday();
-
     std::string weekly_holiday_;
     std::array<bool, 7> mask_{};
     int weekly_workdays_ = 0;
