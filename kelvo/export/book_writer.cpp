@@ -13,6 +13,7 @@
 
 #include "kelvo/export/cell_name.h"
 #include "kelvo/export/deflated_text.h"
+#include "kelvo/export/xml_escape.h"
 #include "kelvo/export/xlsx_theme.h"
 #include "kelvo/export/zip_memory.h"
 
@@ -40,31 +41,6 @@ void add_number(std::string& out, double v) {
     for (char* p = buf; p != end; ++p)  // "1E+16", "NAN", "INF"
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     out.append(buf, static_cast<std::size_t>(end - buf));
-}
-
-// Text content: &, < and > as entities.
-void add_escaped(std::string& out, std::string_view s) {
-    std::size_t done = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char* entity = s[i] == '&' ? "&amp;" : s[i] == '<' ? "&lt;" : s[i] == '>' ? "&gt;" : nullptr;
-        if (!entity) continue;
-        out.append(s.substr(done, i - done));
-        out.append(entity);
-        done = i + 1;
-    }
-    out.append(s.substr(done));
-}
-
-// An attribute value: as text content, and the double quote as an entity.
-void add_attribute(std::string& out, std::string_view s) {
-    std::size_t done = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '"') continue;
-        add_escaped(out, s.substr(done, i - done));
-        out.append("&quot;");
-        done = i + 1;
-    }
-    add_escaped(out, s.substr(done));
 }
 
 // "A1" for row 0, column 0: rows and columns are counted from 0 here.
@@ -399,7 +375,7 @@ void add_print_area(std::string& x, std::size_t sheet, std::string_view name, st
     add_absolute_cell(formula, 0, 0);
     formula += ':';
     add_absolute_cell(formula, last.first, last.second);
-    add_escaped(x, formula);
+    xml_escape::append_text(x, formula);
     x += "</definedName>";
 }
 
@@ -416,7 +392,7 @@ std::string shared_strings_part(const std::vector<const std::string*>& strings, 
     for (const std::string* s : strings) {
         const std::string text = shared_text(*s);
         x += is_space(text.front()) || is_space(text.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-        add_escaped(x, text);
+        xml_escape::append_text(x, text);
         x += "</t></si>";
     }
     x += "</sst>";
@@ -511,6 +487,7 @@ void check_sheet_name(std::string_view name) {
     if (length == 0) bad("비어 있음");
     if (length > 31) bad("31자를 넘음");
     if (name.find_first_of("\\/?*[]:") != std::string_view::npos) bad("\\ / ? * [ ] : 는 쓸 수 없음");
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) bad("제어 문자는 쓸 수 없음");
     if (name.front() == '\'' || name.back() == '\'') bad("작은따옴표로 시작하거나 끝날 수 없음");
 }
 
@@ -780,7 +757,7 @@ void SheetWriter::add_cell(std::string& x, int r, int col, const Cell& c, std::u
         const std::string text = shared_text(stream_->texts[c.string]);
         x += is_space(text.front()) || is_space(text.back()) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                                                : "\" t=\"inlineStr\"><is><t>";
-        add_escaped(x, text);
+        xml_escape::append_text(x, text);
         x += "</t></is></c>";
     } else if (c.kind == Kind::STRING) {
         x += "\" t=\"s\"><v>";
@@ -875,7 +852,7 @@ std::string BookWriter::workbook_part(const std::vector<std::size_t>& printed) c
          "windowWidth=\"16095\" windowHeight=\"9660\"/></bookViews><sheets>";
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         x += "<sheet name=\"";
-        add_attribute(x, sheets_[i].name_);
+        xml_escape::append_attribute(x, sheets_[i].name_);
         x += "\" sheetId=\"";
         add_int(x, static_cast<long long>(i + 1));
         x += "\" r:id=\"rId";
@@ -903,7 +880,7 @@ void BookWriter::add_defined_names(std::string& x, const std::vector<std::size_t
         add_absolute_cell(formula, f.row1, f.col1);
         formula += ':';
         add_absolute_cell(formula, f.row2, f.col2);
-        add_escaped(x, formula);
+        xml_escape::append_text(x, formula);
         x += "</definedName>";
     }
     for (const std::size_t i : printed) add_print_area(x, i, sheets_[i].name_, *sheets_[i].print_area_);
@@ -921,12 +898,12 @@ std::string BookWriter::app_part(const std::vector<std::size_t>& printed) const 
     x += "\" baseType=\"lpstr\">";
     for (const SheetWriter& sheet : sheets_) {
         x += "<vt:lpstr>";
-        add_escaped(x, sheet.name_);
+        xml_escape::append_text(x, sheet.name_);
         x += "</vt:lpstr>";
     }
     for (const std::size_t i : printed) {
         x += "<vt:lpstr>";
-        add_escaped(x, quoted_sheet(sheets_[i].name_) + "!Print_Area");
+        xml_escape::append_text(x, quoted_sheet(sheets_[i].name_) + "!Print_Area");
         x += "</vt:lpstr>";
     }
     x += "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"

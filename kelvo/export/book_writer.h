@@ -31,7 +31,7 @@ enum class LongText : std::uint8_t {
 std::string_view fit_cell(std::string_view text, LongText policy);
 
 // Throws a Korean message when `name` cannot name a sheet: 1 to 31 characters, none of
-// \ / ? * [ ] :, not beginning or ending with an apostrophe.
+// \ / ? * [ ] : nor a control character, not beginning or ending with an apostrophe.
 void check_sheet_name(std::string_view name);
 
 struct SheetLayout {

@@ -105,7 +105,7 @@ TEST(BookWriter, SheetNamesFollowTheSpreadsheetRules) {
     book.add_sheet(std::string(31, 'a'));
     book.add_sheet("Summary");
     book.add_sheet("it's");
-    for (const std::string bad : std::vector<std::string>{"", std::string(32, 'b'), "a/b", "a\\b", "a?", "a*", "[a]", "a:b", "'a", "a'",
+    for (const std::string& bad : std::vector<std::string>{"", std::string(32, 'b'), "a/b", "a\\b", "a?", "a*", "[a]", "a:b", "'a", "a'",
                                   "합계", "SUMMARY"})
         EXPECT_THROW(book.add_sheet(bad), std::runtime_error) << bad;
     EXPECT_NO_THROW(book.add_sheet("가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다"));  // 31 letters
