@@ -13,7 +13,7 @@
 #include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/case/batch_report.h"
-#include "kelvo/case/summary_csv.h"
+#include "kelvo/export/summary_csv.h"
 #include "kelvo/case/report.h"
 #include "kelvo/case/standards_file.h"
 #include "kelvo/case/calc.h"
@@ -260,7 +260,7 @@ int batch_command(const std::vector<std::string>& args) {
                 if (!std::filesystem::is_directory(input, ec)) kelvo::exports::refuse_case_file(input, {*b.target});
             }
             if (b.suffix == ".csv")
-                kelvo::cases::summary_csv::write(*b.target, produce);
+                kelvo::exports::summary_csv::write(*b.target, produce);
             else
                 kelvo::exports::summary_xlsx::write(*b.target, produce);
         }

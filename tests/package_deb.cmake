@@ -19,7 +19,7 @@ endif()
 list(GET debs 0 deb)
 
 execute_process(COMMAND "${DPKG_DEB}" -f "${deb}" Depends OUTPUT_VARIABLE depends)
-foreach(needed qt6-qpa-plugins libqt6widgets6 libgmp10 libicu72 libxml2 libzip4 libxlsxwriter4)
+foreach(needed qt6-qpa-plugins libqt6widgets6 libgmp10 libicu72 libxml2 libzip4 zlib1g)
   if(NOT depends MATCHES "${needed}")
     message(FATAL_ERROR "the package does not declare ${needed}: ${depends}")
   endif()

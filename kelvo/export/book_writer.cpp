@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
+#include <unicode/unistr.h>
 #include <zip.h>
 
 #include "kelvo/export/cell_name.h"
+#include "kelvo/export/deflated_text.h"
+#include "kelvo/export/xml_escape.h"
 #include "kelvo/export/xlsx_theme.h"
 #include "kelvo/export/zip_memory.h"
 
@@ -17,8 +21,6 @@ namespace kelvo::exports::workbook::detail {
 
 namespace {
 
-// A cell holds at most this many characters.
-constexpr std::size_t MAX_TEXT_CHARS = 32'767;
 constexpr double DEFAULT_ROW_HEIGHT = 15;
 constexpr const char* FONT = "돋움";
 constexpr std::string_view DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -26,12 +28,6 @@ constexpr std::string_view MAIN_NS = "http://schemas.openxmlformats.org/spreadsh
 constexpr std::string_view REL_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 // Deflate level of every part: that of the spreadsheet programs' own writers.
 constexpr int DEFLATE_LEVEL = 6;
-
-std::size_t utf8_chars(std::string_view s) {
-    std::size_t n = 0;
-    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
 
 void add_int(std::string& out, long long v) {
     char buf[24];
@@ -45,31 +41,6 @@ void add_number(std::string& out, double v) {
     for (char* p = buf; p != end; ++p)  // "1E+16", "NAN", "INF"
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     out.append(buf, static_cast<std::size_t>(end - buf));
-}
-
-// Text content: &, < and > as entities.
-void add_escaped(std::string& out, std::string_view s) {
-    std::size_t done = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char* entity = s[i] == '&' ? "&amp;" : s[i] == '<' ? "&lt;" : s[i] == '>' ? "&gt;" : nullptr;
-        if (!entity) continue;
-        out.append(s.substr(done, i - done));
-        out.append(entity);
-        done = i + 1;
-    }
-    out.append(s.substr(done));
-}
-
-// An attribute value: as text content, and the double quote as an entity.
-void add_attribute(std::string& out, std::string_view s) {
-    std::size_t done = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '"') continue;
-        add_escaped(out, s.substr(done, i - done));
-        out.append("&quot;");
-        done = i + 1;
-    }
-    add_escaped(out, s.substr(done));
 }
 
 // "A1" for row 0, column 0: rows and columns are counted from 0 here.
@@ -285,11 +256,19 @@ std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
     return x;
 }
 
-// The part's bytes deflated into a new archive entry; libzip reads `data` at zip_close.
-void add_entry(zip_t* za, const std::string& name, const std::string& data) {
-    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
+// A part of the archive: its data, or for a streamed sheet the data, its rows and `tail`.
+struct Part {
+    std::string name, data;
+    const zip_memory::DeflatedText* rows = nullptr;
+    std::string tail;
+};
+
+// The part's bytes deflated into a new archive entry; libzip reads them at zip_close.
+void add_entry(zip_t* za, const Part& part) {
+    zip_source_t* src = part.rows ? zip_memory::spliced_source(za, part.data, *part.rows, part.tail)
+                                  : zip_source_buffer(za, part.data.data(), part.data.size(), 0);
     if (!src) throw std::bad_alloc();
-    const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = zip_file_add(za, part.name.c_str(), src, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(src);
         throw std::runtime_error("압축 파일 처리 오류");
@@ -396,7 +375,7 @@ void add_print_area(std::string& x, std::size_t sheet, std::string_view name, st
     add_absolute_cell(formula, 0, 0);
     formula += ':';
     add_absolute_cell(formula, last.first, last.second);
-    add_escaped(x, formula);
+    xml_escape::append_text(x, formula);
     x += "</definedName>";
 }
 
@@ -413,7 +392,7 @@ std::string shared_strings_part(const std::vector<const std::string*>& strings, 
     for (const std::string* s : strings) {
         const std::string text = shared_text(*s);
         x += is_space(text.front()) || is_space(text.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-        add_escaped(x, text);
+        xml_escape::append_text(x, text);
         x += "</t></si>";
     }
     x += "</sst>";
@@ -449,7 +428,7 @@ void add_heading_pairs(std::string& x, std::size_t sheets, std::size_t print_are
     x += "</vt:vector></HeadingPairs>";
 }
 
-using Parts = std::vector<std::pair<std::string, std::string>>;  // name, data; archive order
+using Parts = std::vector<Part>;  // archive order
 
 // One archive, every part deflated once.
 std::string zipped(const Parts& parts) {
@@ -467,7 +446,7 @@ std::string zipped(const Parts& parts) {
         throw std::runtime_error("압축 파일 처리 오류");
     }
     std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
-    for (const auto& [name, data] : parts) add_entry(za, name, data);
+    for (const Part& part : parts) add_entry(za, part);
     if (zip_close(za) != 0) throw std::runtime_error("압축 파일 처리 오류");
     guard.release();
     std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
@@ -477,16 +456,88 @@ std::string zipped(const Parts& parts) {
 
 }  // namespace
 
+// ---- cells and names --------------------------------------------------------
+
+std::string_view fit_cell(std::string_view text, LongText policy) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (++chars <= MAX_CELL_CHARS) continue;
+        if (policy == LongText::REFUSE)
+            throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (셀 하나에 32,767자를 넘는 글이 있습니다)");
+        return text.substr(0, i);
+    }
+    return text;
+}
+
+namespace {
+
+// The name as Excel compares sheet names: letter case folded.
+icu::UnicodeString folded(std::string_view name) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))).foldCase();
+}
+
+}  // namespace
+
+void check_sheet_name(std::string_view name) {
+    const auto bad = [&](const char* why) {
+        throw std::runtime_error("엑셀 시트 이름으로 쓸 수 없습니다: \"" + std::string(name) + "\" (" + why + ")");
+    };
+    const int32_t length = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))).length();
+    if (length == 0) bad("비어 있음");
+    if (length > 31) bad("31자를 넘음");
+    if (name.find_first_of("\\/?*[]:") != std::string_view::npos) bad("\\ / ? * [ ] : 는 쓸 수 없음");
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) bad("제어 문자는 쓸 수 없음");
+    if (name.front() == '\'' || name.back() == '\'') bad("작은따옴표로 시작하거나 끝날 수 없음");
+}
+
 // ---- sheet -----------------------------------------------------------------
+
+// A streamed sheet's rows: those finished, deflated, and the one being written.
+struct SheetWriter::Stream {
+    zip_memory::DeflatedText rows;
+    int row = -1;
+    Row current;
+    std::vector<std::string> texts;  // of the current row's cells
+};
+
+SheetWriter::SheetWriter(BookWriter& book, std::string name, SheetLayout layout)
+    : book_(book), name_(std::move(name)), layout_(layout) {
+    if (layout_.stream_rows) stream_ = std::make_shared<Stream>();
+}
 
 SheetWriter::Row& SheetWriter::row(int r) {
     if (r < 0 || r >= 1'048'576) throw std::runtime_error("엑셀 시트의 행 범위를 벗어났습니다");
-    if (static_cast<std::size_t>(r) >= rows_.size()) rows_.resize(static_cast<std::size_t>(r) + 1);
-    Row& row = rows_[static_cast<std::size_t>(r)];
+    Row& row = stream_ ? stream_row(r) : [&]() -> Row& {
+        if (static_cast<std::size_t>(r) >= rows_.size()) rows_.resize(static_cast<std::size_t>(r) + 1);
+        return rows_[static_cast<std::size_t>(r)];
+    }();
     row.used = true;
     if (min_row_ < 0 || r < min_row_) min_row_ = r;
     max_row_ = std::max(max_row_, r);
     return row;
+}
+
+SheetWriter::Row& SheetWriter::stream_row(int r) {
+    Stream& st = *stream_;
+    if (r < st.row) throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (행을 차례로 쓰지 않았습니다)");
+    if (r > st.row) {
+        if (st.current.used) {
+            std::string x;
+            add_row(x, static_cast<std::size_t>(st.row), st.current, {st.current.first, st.current.last}, {});
+            st.rows.append(x);
+        }
+        st.row = r;
+        st.current = Row{};
+        st.texts.clear();
+    }
+    return st.current;
+}
+
+void SheetWriter::end_rows() {
+    if (!stream_) return;
+    stream_row(std::numeric_limits<int>::max());
+    stream_->rows.finish();
 }
 
 SheetWriter::Cell& SheetWriter::cell(int r, int col) {
@@ -503,10 +554,15 @@ SheetWriter::Cell& SheetWriter::cell(int r, int col) {
 void SheetWriter::text(int r, int col, std::string_view value, const Style& s) {
     value = value.substr(0, value.find('\0'));  // a cell's text ends at a NUL, as in C
     if (value.empty()) return blank(r, col, s);
-    if (utf8_chars(value) > MAX_TEXT_CHARS)
-        throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (셀 하나에 32,767자를 넘는 글이 있습니다)");
-    const std::uint32_t string = book_.string_number(value);
+    value = fit_cell(value, layout_.long_text);
     Cell& c = cell(r, col);
+    std::uint32_t string = 0;
+    if (stream_) {
+        string = static_cast<std::uint32_t>(stream_->texts.size());
+        stream_->texts.emplace_back(value);
+    } else {
+        string = book_.string_number(value);
+    }
     c = {Kind::STRING, book_.style_number(s), string, 0};
 }
 
@@ -524,6 +580,7 @@ void SheetWriter::merge(int row1, int col1, int row2, int col2, std::string_view
     if (row1 > row2) std::swap(row1, row2);
     if (col1 > col2) std::swap(col1, col2);
     if (row1 == row2 && col1 == col2) throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (셀 하나는 병합할 수 없습니다)");
+    if (stream_ && row1 != row2) throw std::runtime_error("엑셀 파일을 만들 수 없습니다 (여러 행을 병합할 수 없는 시트입니다)");
     cell(row2, col2);  // the range's bounds are checked before anything is written
     merged_.push_back({row1, col1, row2, col2});
     text(row1, col1, value, s);
@@ -544,29 +601,93 @@ void SheetWriter::widths(const std::vector<double>& widths) { widths_ = widths; 
 
 void SheetWriter::print_area(int last_row, int last_col) { print_area_.emplace(last_row, last_col); }
 
-std::string SheetWriter::part(bool selected, const std::vector<std::uint32_t>& format_of) const {
+void SheetWriter::freeze(int rows, int cols) {
+    if (rows < 0 || cols < 0 || (rows == 0 && cols == 0)) frozen_.reset();
+    else frozen_.emplace(rows, cols);
+}
+
+void SheetWriter::autofilter(int row1, int col1, int row2, int col2) {
+    if (row1 > row2) std::swap(row1, row2);
+    if (col1 > col2) std::swap(col1, col2);
+    if (row1 < 0 || col1 < 0 || row2 >= 1'048'576 || col2 >= 16'384)
+        throw std::runtime_error("엑셀 시트의 필터 범위를 벗어났습니다");
+    filter_ = Range{row1, col1, row2, col2};
+}
+
+namespace {
+
+// The sheet view's pane for rows and columns kept in view, and the selection in it.
+void add_frozen_pane(std::string& x, int rows, int cols) {
+    const char* pane = rows && cols ? "bottomRight" : rows ? "bottomLeft" : "topRight";
+    x += "<pane";
+    if (cols) {
+        x += " xSplit=\"";
+        add_int(x, cols);
+        x += '"';
+    }
+    if (rows) {
+        x += " ySplit=\"";
+        add_int(x, rows);
+        x += '"';
+    }
+    x += " topLeftCell=\"";
+    add_cell_name(x, rows, cols);
+    x += "\" activePane=\"";
+    x += pane;
+    x += "\" state=\"frozen\"/><selection pane=\"";
+    x += pane;
+    x += "\"/>";
+}
+
+}  // namespace
+
+std::string SheetWriter::head(bool selected) const {
     std::string x(DECLARATION);
-    x.reserve(1024 + 64 * static_cast<std::size_t>(std::max(0, max_row_ + 1)) * 12);
     x += "<worksheet xmlns=\"";
     x += MAIN_NS;
     x += "\" xmlns:r=\"";
     x += REL_NS;
-    x += "\"><sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"";
+    x += "\">";
+    if (layout_.print_on_one_page) x += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+    x += "<dimension ref=\"";
     if (min_row_ < 0) x += "A1";
     else add_range(x, min_row_, min_col_, max_row_, max_col_);
-    x += "\"/><sheetViews><sheetView showGridLines=\"0\" ";
+    x += "\"/><sheetViews><sheetView ";
+    if (!layout_.grid_lines) x += "showGridLines=\"0\" ";
     if (selected) x += "tabSelected=\"1\" ";
-    x += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    x += "workbookViewId=\"0\"";
+    if (frozen_) {
+        x += '>';
+        add_frozen_pane(x, frozen_->first, frozen_->second);
+        x += "</sheetView>";
+    } else {
+        x += "/>";
+    }
+    x += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
     add_columns(x, widths_);
-    add_rows(x, format_of);
+    x += "<sheetData>";
+    return x;
+}
+
+std::string SheetWriter::tail() const {
+    std::string x = "</sheetData>";
+    if (filter_) {
+        x += "<autoFilter ref=\"";
+        add_range(x, filter_->row1, filter_->col1, filter_->row2, filter_->col2);
+        x += "\"/>";
+    }
     add_merged_cells(x);
-    x += "<pageMargins left=\"0.34\" right=\"0.3\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
-         "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/></worksheet>";
+    if (layout_.print_on_one_page)
+        x += "<pageMargins left=\"0.34\" right=\"0.3\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
+             "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/>";
+    else
+        x += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+    x += "</worksheet>";
     return x;
 }
 
 void SheetWriter::add_rows(std::string& x, const std::vector<std::uint32_t>& format_of) const {
-    x += "<sheetData>";
+    x.reserve(x.size() + 1024 + 64 * static_cast<std::size_t>(std::max(0, max_row_ + 1)) * 12);
     // Rows name the columns their block of sixteen rows spans.
     int block = -1;
     std::pair<int, int> span{0, 0};
@@ -576,9 +697,8 @@ void SheetWriter::add_rows(std::string& x, const std::vector<std::uint32_t>& for
             block = static_cast<int>(r / 16);
             span = block_span(r);
         }
-        add_row(x, r, span, format_of);
+        add_row(x, r, rows_[r], span, format_of);
     }
-    x += "</sheetData>";
 }
 
 // The first and last columns holding cells in row `r`, the first such row of its block, and
@@ -593,10 +713,10 @@ std::pair<int, int> SheetWriter::block_span(std::size_t r) const {
     return span;
 }
 
-// Row `r`; `span`, the columns of its block, is named only when the row holds cells.
-void SheetWriter::add_row(std::string& x, std::size_t r, std::pair<int, int> span,
+// Row `r`; `span`, the columns of its block, is named only when the row holds cells. Without
+// `format_of` (a streamed sheet) each style's format is its number + 1.
+void SheetWriter::add_row(std::string& x, std::size_t r, const Row& row, std::pair<int, int> span,
                           const std::vector<std::uint32_t>& format_of) const {
-    const Row& row = rows_[r];
     x += "<row r=\"";
     add_int(x, static_cast<long long>(r + 1));
     x += '"';
@@ -620,18 +740,25 @@ void SheetWriter::add_row(std::string& x, std::size_t r, std::pair<int, int> spa
     x += '>';
     for (int col = row.first; col <= row.last; ++col) {
         const Cell& c = row.cells[static_cast<std::size_t>(col)];
-        if (c.kind != Kind::NONE) add_cell(x, static_cast<int>(r), col, c, format_of[c.style]);
+        if (c.kind != Kind::NONE)
+            add_cell(x, static_cast<int>(r), col, c, format_of.empty() ? c.style + 1 : format_of[c.style]);
     }
     x += "</row>";
 }
 
-void SheetWriter::add_cell(std::string& x, int r, int col, const Cell& c, std::uint32_t format) {
+void SheetWriter::add_cell(std::string& x, int r, int col, const Cell& c, std::uint32_t format) const {
     x += "<c r=\"";
     add_cell_name(x, r, col);
     x += "\" s=\"";
     add_int(x, format);
     if (c.kind == Kind::BLANK) {
         x += "\"/>";
+    } else if (c.kind == Kind::STRING && stream_) {
+        const std::string text = shared_text(stream_->texts[c.string]);
+        x += is_space(text.front()) || is_space(text.back()) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                                               : "\" t=\"inlineStr\"><is><t>";
+        xml_escape::append_text(x, text);
+        x += "</t></is></c>";
     } else if (c.kind == Kind::STRING) {
         x += "\" t=\"s\"><v>";
         add_int(x, c.string);
@@ -658,8 +785,12 @@ void SheetWriter::add_merged_cells(std::string& x) const {
 
 // ---- book ------------------------------------------------------------------
 
-SheetWriter& BookWriter::add_sheet(std::string name) {
-    sheets_.push_back(SheetWriter(*this, std::move(name)));
+SheetWriter& BookWriter::add_sheet(std::string name, SheetLayout layout) {
+    check_sheet_name(name);
+    for (const SheetWriter& sheet : sheets_)
+        if (folded(sheet.name_) == folded(name))
+            throw std::runtime_error("엑셀 시트 이름으로 쓸 수 없습니다: \"" + name + "\" (같은 이름의 시트가 있음)");
+    sheets_.push_back(SheetWriter(*this, std::move(name), layout));
     return sheets_.back();
 }
 
@@ -676,9 +807,14 @@ std::uint32_t BookWriter::string_number(std::string_view text) {
     return it->second;
 }
 
-// The book's style numbers in the order the sheets' cells first use them.
+// The book's style numbers in the order the sheets' cells first use them; with a streamed
+// sheet, whose rows are gone, every style in the order it was first asked for.
 std::vector<std::uint32_t> BookWriter::styles_in_use() const {
     std::vector<std::uint32_t> used;
+    if (std::any_of(sheets_.begin(), sheets_.end(), [](const SheetWriter& s) { return s.stream_ != nullptr; })) {
+        for (std::uint32_t i = 0; i < styles_.size(); ++i) used.push_back(i);
+        return used;
+    }
     std::vector<bool> seen(styles_.size());
     for (const SheetWriter& sheet : sheets_)
         for (const SheetWriter::Row& row : sheet.rows_)
@@ -716,7 +852,7 @@ std::string BookWriter::workbook_part(const std::vector<std::size_t>& printed) c
          "windowWidth=\"16095\" windowHeight=\"9660\"/></bookViews><sheets>";
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         x += "<sheet name=\"";
-        add_attribute(x, sheets_[i].name_);
+        xml_escape::append_attribute(x, sheets_[i].name_);
         x += "\" sheetId=\"";
         add_int(x, static_cast<long long>(i + 1));
         x += "\" r:id=\"rId";
@@ -724,13 +860,31 @@ std::string BookWriter::workbook_part(const std::vector<std::size_t>& printed) c
         x += "\"/>";
     }
     x += "</sheets>";
-    if (!printed.empty()) {
-        x += "<definedNames>";
-        for (const std::size_t i : printed) add_print_area(x, i, sheets_[i].name_, *sheets_[i].print_area_);
-        x += "</definedNames>";
-    }
+    add_defined_names(x, printed);
     x += "<calcPr calcId=\"124519\" calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/></workbook>";
     return x;
+}
+
+// The filters' ranges, then the print areas.
+void BookWriter::add_defined_names(std::string& x, const std::vector<std::size_t>& printed) const {
+    const bool filtered = std::any_of(sheets_.begin(), sheets_.end(), [](const SheetWriter& s) { return s.filter_.has_value(); });
+    if (printed.empty() && !filtered) return;
+    x += "<definedNames>";
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        if (!sheets_[i].filter_) continue;
+        const auto& f = *sheets_[i].filter_;
+        x += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"";
+        add_int(x, static_cast<long long>(i));
+        x += "\" hidden=\"1\">";
+        std::string formula = quoted_sheet(sheets_[i].name_) + "!";
+        add_absolute_cell(formula, f.row1, f.col1);
+        formula += ':';
+        add_absolute_cell(formula, f.row2, f.col2);
+        xml_escape::append_text(x, formula);
+        x += "</definedName>";
+    }
+    for (const std::size_t i : printed) add_print_area(x, i, sheets_[i].name_, *sheets_[i].print_area_);
+    x += "</definedNames>";
 }
 
 std::string BookWriter::app_part(const std::vector<std::size_t>& printed) const {
@@ -744,12 +898,12 @@ std::string BookWriter::app_part(const std::vector<std::size_t>& printed) const 
     x += "\" baseType=\"lpstr\">";
     for (const SheetWriter& sheet : sheets_) {
         x += "<vt:lpstr>";
-        add_escaped(x, sheet.name_);
+        xml_escape::append_text(x, sheet.name_);
         x += "</vt:lpstr>";
     }
     for (const std::size_t i : printed) {
         x += "<vt:lpstr>";
-        add_escaped(x, quoted_sheet(sheets_[i].name_) + "!Print_Area");
+        xml_escape::append_text(x, quoted_sheet(sheets_[i].name_) + "!Print_Area");
         x += "</vt:lpstr>";
     }
     x += "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
@@ -757,22 +911,33 @@ std::string BookWriter::app_part(const std::vector<std::size_t>& printed) const 
     return x;
 }
 
-std::string BookWriter::archive(std::time_t now) const {
+std::string BookWriter::archive(std::time_t now) {
+    for (SheetWriter& sheet : sheets_) sheet.end_rows();
     const StyleTable t = style_table(styles_in_use(), styles_);
     const std::vector<std::size_t> printed = printed_sheets();
     const bool shared_strings = string_writes_ != 0;
     Parts parts;
-    parts.emplace_back("[Content_Types].xml", content_types_part(sheets_.size(), shared_strings));
-    parts.emplace_back("_rels/.rels", package_rels_part());
-    parts.emplace_back("xl/_rels/workbook.xml.rels", workbook_rels_part(sheets_.size(), shared_strings));
-    for (std::size_t i = 0; i < sheets_.size(); ++i)
-        parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i].part(i == 0, t.format_of));
-    parts.emplace_back("xl/workbook.xml", workbook_part(printed));
-    if (shared_strings) parts.emplace_back("xl/sharedStrings.xml", shared_strings_part(strings_, string_writes_));
-    parts.emplace_back("xl/theme/theme1.xml", std::string(xlsx_theme::THEME_XML));
-    parts.emplace_back("xl/styles.xml", styles_part(t, styles_));
-    parts.emplace_back("docProps/core.xml", core_part(now));
-    parts.emplace_back("docProps/app.xml", app_part(printed));
+    parts.push_back({"[Content_Types].xml", content_types_part(sheets_.size(), shared_strings)});
+    parts.push_back({"_rels/.rels", package_rels_part()});
+    parts.push_back({"xl/_rels/workbook.xml.rels", workbook_rels_part(sheets_.size(), shared_strings)});
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const SheetWriter& sheet = sheets_[i];
+        Part part{"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheet.head(i == 0)};
+        if (sheet.stream_) {
+            part.rows = &sheet.stream_->rows;
+            part.tail = sheet.tail();
+        } else {
+            sheet.add_rows(part.data, t.format_of);
+            part.data += sheet.tail();
+        }
+        parts.push_back(std::move(part));
+    }
+    parts.push_back({"xl/workbook.xml", workbook_part(printed)});
+    if (shared_strings) parts.push_back({"xl/sharedStrings.xml", shared_strings_part(strings_, string_writes_)});
+    parts.push_back({"xl/theme/theme1.xml", std::string(xlsx_theme::THEME_XML)});
+    parts.push_back({"xl/styles.xml", styles_part(t, styles_)});
+    parts.push_back({"docProps/core.xml", core_part(now)});
+    parts.push_back({"docProps/app.xml", app_part(printed)});
     return zipped(parts);
 }
 

@@ -1,13 +1,15 @@
-// The calculation workbook written from scratch: cells with shared strings, one cell format
-// per distinct style, merged ranges, row heights, column widths, and every sheet printed
-// landscape on one A4 page. The parts are built in memory in one pass and zipped once,
-// in the layout a spreadsheet program expects of a new workbook.
+// Workbooks written from scratch: cells with shared strings, one cell format per distinct
+// style, merged ranges, row heights, column widths, frozen panes, filters, and sheets
+// printed landscape on one A4 page. The parts are built in memory in one pass and zipped
+// once, in the layout a spreadsheet program expects of a new workbook; a sheet of many
+// rows may instead keep each finished row deflated (SheetLayout::stream_rows).
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +21,33 @@
 
 namespace kelvo::exports::workbook::detail {
 
+// The most characters one cell holds, and what a writer does with a longer text.
+inline constexpr std::size_t MAX_CELL_CHARS = 32'767;
+enum class LongText : std::uint8_t {
+    REFUSE,  // throws with a Korean message: a document must not lose a word unseen
+    CUT,     // cut at the limit on a character boundary: one text must not fail a whole list
+};
+// `text` as a cell holds it, by `policy`.
+std::string_view fit_cell(std::string_view text, LongText policy);
+
+// Throws a Korean message when `name` cannot name a sheet: 1 to 31 characters, none of
+// \ / ? * [ ] : nor a control character, not beginning or ending with an apostrophe.
+void check_sheet_name(std::string_view name);
+
+struct SheetLayout {
+    // Rows are written strictly in order; a row is deflated and forgotten once a later one
+    // begins, so a long sheet costs little memory. Texts are then kept in their cells (not
+    // shared) and merges are refused.
+    bool stream_rows = false;
+    bool grid_lines = false;
+    bool print_on_one_page = true;  // landscape, one A4 page
+    LongText long_text = LongText::REFUSE;
+};
+
 class BookWriter;
 
 // One worksheet; rows and columns are zero-based here. A cell written again replaces the
-// one before. A text of more than 32,767 characters throws with a Korean message.
+// one before. A text longer than a cell holds is treated by the layout's LongText.
 class SheetWriter {
 public:
     void text(int row, int col, std::string_view value, const Style& s);
@@ -34,10 +59,14 @@ public:
     void widths(const std::vector<double>& widths);
     // The range printed: from A1 to (last_row, last_col).
     void print_area(int last_row, int last_col);
+    // The rows above `rows` and the columns left of `cols` stay in view when scrolling.
+    void freeze(int rows, int cols);
+    // Filter buttons on the first row of the range (its header) over the rows below.
+    void autofilter(int row1, int col1, int row2, int col2);
 
 private:
     friend class BookWriter;
-    SheetWriter(BookWriter& book, std::string name) : book_(book), name_(std::move(name)) {}
+    SheetWriter(BookWriter& book, std::string name, SheetLayout layout);
 
     enum class Kind : std::uint8_t { NONE, BLANK, STRING, NUMBER };
     struct Cell {
@@ -55,16 +84,25 @@ private:
     Cell& cell(int row, int col);
     Row& row(int row);
 
-    // The worksheet part; `format_of` gives the cell format of each of the book's styles.
-    std::string part(bool selected, const std::vector<std::uint32_t>& format_of) const;
+    struct Stream;  // the rows of a streamed sheet
+
+    // The worksheet part around its rows, and its rows; `format_of` gives the cell format
+    // of each of the book's styles.
+    std::string head(bool selected) const;
+    std::string tail() const;
     void add_rows(std::string& x, const std::vector<std::uint32_t>& format_of) const;
     std::pair<int, int> block_span(std::size_t row) const;
-    void add_row(std::string& x, std::size_t row, std::pair<int, int> span, const std::vector<std::uint32_t>& format_of) const;
-    static void add_cell(std::string& x, int row, int col, const Cell& c, std::uint32_t format);
+    void add_row(std::string& x, std::size_t r, const Row& row, std::pair<int, int> span,
+                 const std::vector<std::uint32_t>& format_of) const;
+    void add_cell(std::string& x, int row, int col, const Cell& c, std::uint32_t format) const;
     void add_merged_cells(std::string& x) const;
+    Row& stream_row(int r);
+    // A streamed sheet: deflates the row being written and ends the rows.
+    void end_rows();
 
     BookWriter& book_;
     std::string name_;
+    SheetLayout layout_;
     std::vector<Row> rows_;
     std::vector<double> widths_;
     struct Range {
@@ -72,15 +110,20 @@ private:
     };
     std::vector<Range> merged_;
     std::optional<std::pair<int, int>> print_area_;
+    std::optional<std::pair<int, int>> frozen_;
+    std::optional<Range> filter_;
     int min_row_ = -1, max_row_ = -1, min_col_ = -1, max_col_ = -1;
+    std::shared_ptr<Stream> stream_;
 };
 
 class BookWriter {
 public:
-    // Sheets keep their order; the first is the one shown when the workbook opens.
-    SheetWriter& add_sheet(std::string name);
-    // The archive, its write time `now` (UTC) in the document properties.
-    std::string archive(std::time_t now) const;
+    // Sheets keep their order; the first is the one shown when the workbook opens. A name
+    // that cannot name a sheet, or names one already there (letter case aside), throws.
+    SheetWriter& add_sheet(std::string name, SheetLayout layout = {});
+    // The archive, its write time `now` (UTC) in the document properties. Ends the rows of
+    // streamed sheets: nothing may be written after.
+    std::string archive(std::time_t now);
 
 private:
     friend class SheetWriter;
@@ -91,6 +134,7 @@ private:
     std::vector<std::uint32_t> styles_in_use() const;
     std::vector<std::size_t> printed_sheets() const;
     std::string workbook_part(const std::vector<std::size_t>& printed) const;
+    void add_defined_names(std::string& x, const std::vector<std::size_t>& printed) const;
     std::string app_part(const std::vector<std::size_t>& printed) const;
 
     std::deque<SheetWriter> sheets_;  // stable addresses

@@ -12,6 +12,7 @@
 #include <unicode/utf8.h>
 
 #include "kelvo/export/errors.h"
+#include "kelvo/export/xml_escape.h"
 #include "kelvo/text.h"
 
 namespace kelvo::exports::xml {
@@ -103,44 +104,8 @@ private:
         raw(name);
     }
 
-    // Copies `s`, each character of `special` replaced by what `escape` gives for it; the runs
-    // between them are found by strcspn, a block at a time.
-    template <class Escape>
-    void escaped(const xmlChar* s, const char* special, const Escape& escape) {
-        const char* p = reinterpret_cast<const char*>(s);
-        for (;;) {
-            const std::size_t run = std::strcspn(p, special);
-            out_.append(p, run);
-            p += run;
-            if (!*p) return;
-            out_ += escape(*p++);
-        }
-    }
-
-    void text(const xmlChar* s) {
-        escaped(s, "<>&\r", [](char c) {
-            switch (c) {
-                case '<': return "&lt;";
-                case '>': return "&gt;";
-                case '&': return "&amp;";
-                default: return "&#13;";
-            }
-        });
-    }
-
-    void attribute_text(const xmlChar* s) {
-        escaped(s, "\n\r\t\"<>&", [](char c) {
-            switch (c) {
-                case '\n': return "&#10;";
-                case '\r': return "&#13;";
-                case '\t': return "&#9;";
-                case '"': return "&quot;";
-                case '<': return "&lt;";
-                case '>': return "&gt;";
-                default: return "&amp;";
-            }
-        });
-    }
+    void text(const xmlChar* s) { xml_escape::append_text(out_, reinterpret_cast<const char*>(s)); }
+    void attribute_text(const xmlChar* s) { xml_escape::append_attribute(out_, reinterpret_cast<const char*>(s)); }
 
     bool element(xmlNodePtr e) {
         out_ += '<';

@@ -2,6 +2,7 @@
 // meets only with unusual input (texts with control characters or edge spaces, cells
 // written twice, long sheets) and the numbering of formats, fonts, fills and borders.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,62 @@ TEST(BookWriter, FormatsAreNumberedByFirstUseAcrossSheets) {
                               R"(<definedName name="_xlnm.Print_Area" localSheetId="0">'첫째'!$A$1:$B$5</definedName>)"))
         << workbook;
     EXPECT_TRUE(has(part(archive, "docProps/app.xml"), "<vt:lpstr>'둘째'!Print_Area</vt:lpstr><vt:lpstr>'첫째'!Print_Area</vt:lpstr>"));
+}
+
+TEST(BookWriter, SheetNamesFollowTheSpreadsheetRules) {
+    BookWriter book;
+    book.add_sheet("합계");
+    book.add_sheet(std::string(31, 'a'));
+    book.add_sheet("Summary");
+    book.add_sheet("it's");
+    for (const std::string& bad : std::vector<std::string>{"", std::string(32, 'b'), "a/b", "a\\b", "a?", "a*", "[a]", "a:b", "'a", "a'",
+                                  "합계", "SUMMARY"})
+        EXPECT_THROW(book.add_sheet(bad), std::runtime_error) << bad;
+    EXPECT_NO_THROW(book.add_sheet("가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다"));  // 31 letters
+}
+
+TEST(BookWriter, LongTextsAreRefusedOrCutByPolicy) {
+    const std::string letters = std::string(32'766, 'x') + "가나";  // 32,768 characters
+    EXPECT_THROW(fit_cell(letters, LongText::REFUSE), std::runtime_error);
+    EXPECT_EQ(fit_cell(letters, LongText::CUT), std::string(32'766, 'x') + "가");
+    EXPECT_EQ(fit_cell("가나", LongText::REFUSE), "가나");
+}
+
+// A streamed sheet: rows in order with texts in their cells, kept deflated, the pane frozen
+// under the header and a filter over the rows.
+TEST(BookWriter, StreamedRowsFrozenHeaderAndFilter) {
+    BookWriter book;
+    SheetWriter& sheet = book.add_sheet("요약", {.stream_rows = true, .grid_lines = true, .print_on_one_page = false,
+                                                .long_text = LongText::CUT});
+    const Style bold{.bold = true}, money{.money = true};
+    sheet.widths({40, 12});
+    sheet.freeze(1, 0);
+    sheet.text(0, 0, "파일", bold);
+    sheet.text(0, 1, "합계", bold);
+    for (int r = 1; r <= 3000; ++r) {
+        sheet.text(r, 0, " 앞 & " + std::to_string(r), Style{});
+        sheet.number(r, 1, r * 1000, money);
+    }
+    sheet.text(3001, 0, std::string(40'000, 'y'), Style{});
+    EXPECT_THROW(sheet.number(5, 0, 1, money), std::runtime_error);  // rows go forward only
+    sheet.autofilter(0, 0, 3001, 1);
+    const std::string archive = book.archive(0);
+
+    const std::string xml = part(archive, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(has(xml, R"(<dimension ref="A1:B3002"/><sheetViews><sheetView tabSelected="1" workbookViewId="0">)"
+                         R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"
+                         R"(<selection pane="bottomLeft"/></sheetView></sheetViews>)"))
+        << xml.substr(0, 600);
+    EXPECT_TRUE(has(xml, R"(<row r="1" spans="1:2"><c r="A1" s="1" t="inlineStr"><is><t>파일</t></is></c>)"));
+    EXPECT_TRUE(has(xml, R"(<row r="3000" spans="1:2"><c r="A3000" s="2" t="inlineStr"><is><t xml:space="preserve"> 앞 &amp; 2999</t></is></c>)"
+                         R"(<c r="B3000" s="3"><v>2999000</v></c></row>)"));
+    EXPECT_TRUE(has(xml, "<t>" + std::string(32'767, 'y') + "</t>"));
+    EXPECT_TRUE(has(xml, R"(</sheetData><autoFilter ref="A1:B3002"/><pageMargins )"));
+    EXPECT_FALSE(has(xml, "pageSetup"));
+    EXPECT_EQ(part(archive, "xl/sharedStrings.xml"), "(missing xl/sharedStrings.xml)");
+    EXPECT_TRUE(has(part(archive, "xl/workbook.xml"),
+                    R"(<definedNames><definedName name="_xlnm._FilterDatabase" localSheetId="0" hidden="1">'요약'!$A$1:$B$3002</definedName></definedNames>)"));
+    EXPECT_TRUE(has(part(archive, "xl/styles.xml"), R"(<cellXfs count="4">)"));
 }
 
 }  // namespace

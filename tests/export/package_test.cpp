@@ -19,7 +19,8 @@ namespace {
 using namespace kelvo_test;
 namespace package = kelvo::exports::package;
 
-struct Spec {
+// An entry of a package the test writes with libzip directly (make_package).
+struct LibzipEntry {
     std::string name;
     std::string data;
     zip_int32_t method;
@@ -39,12 +40,12 @@ std::time_t local_time(int y, int mo, int d, int h, int mi, int s) {
 }
 
 // Writes a package with libzip directly, so the test does not rely on our own writer.
-void make_package(const fs::path& path, const std::vector<Spec>& specs) {
+void make_package(const fs::path& path, const std::vector<LibzipEntry>& entries) {
     int err = 0;
     zip_t* z = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(z, nullptr);
-    for (size_t k = 0; k < specs.size(); ++k) {
-        const Spec& s = specs[k];
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const LibzipEntry& s = entries[k];
         zip_source_t* src = zip_source_buffer(z, s.data.data(), s.data.size(), 0);
         const zip_int64_t i = zip_file_add(z, s.name.c_str(), src, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(i, 0);
@@ -67,8 +68,8 @@ std::string binary_data() {
     return s;
 }
 
-std::vector<Spec> template_specs(bool with_preview) {
-    std::vector<Spec> out = {
+std::vector<LibzipEntry> template_entries(bool with_preview) {
+    std::vector<LibzipEntry> out = {
         {"mimetype", "application/hwp+zip", ZIP_CM_STORE, ""},
         {"version.xml", "<v/>", ZIP_CM_STORE, ""},
         {"Contents/header.xml", "<head>" + std::string(500, ' ') + "</head>", ZIP_CM_DEFLATE, "머리"},
@@ -89,27 +90,27 @@ TEST(PackageRewrite, KeepsEveryEntryButTheSectionAndPreview) {
     for (bool with_preview : {true, false}) {
         const fs::path source = dir / "source.hwpx";
         const fs::path target = dir / "out" / "deeper" / "filled.hwpx";
-        const auto specs = template_specs(with_preview);
-        make_package(source, specs);
+        const auto entries = template_entries(with_preview);
+        make_package(source, entries);
         const package::Package before = package::read(source);
 
         ASSERT_EQ(hc::write_filled_hwpx(source, target, "<new>새 본문</new>", "미리보기\n"), target);
         const package::Package after = package::read(target);
 
-        ASSERT_EQ(after.entries.size(), specs.size()) << "no entry added or lost";
+        ASSERT_EQ(after.entries.size(), entries.size()) << "no entry added or lost";
         EXPECT_EQ(after.comment, "archive note");
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < entries.size(); ++i) {
             const package::Entry& a = after.entries[i];
             package::Entry expected = before.entries[i];
             if (a.name == "Contents/section0.xml") expected.data = "<new>새 본문</new>";
             if (a.name == "Preview/PrvText.txt") expected.data = "미리보기\n";
-            EXPECT_EQ(a.name, specs[i].name);
-            EXPECT_EQ(a.method, specs[i].method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << a.name;
+            EXPECT_EQ(a.name, entries[i].name);
+            EXPECT_EQ(a.method, entries[i].method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << a.name;
             EXPECT_EQ(a.data, expected.data) << a.name;
             EXPECT_EQ(a.mtime, expected.mtime) << a.name;
             EXPECT_EQ(a.opsys, expected.opsys) << a.name;
             EXPECT_EQ(a.attributes, expected.attributes) << a.name;
-            EXPECT_EQ(a.comment, specs[i].comment) << a.name;
+            EXPECT_EQ(a.comment, entries[i].comment) << a.name;
             EXPECT_EQ(a.local_extra, expected.local_extra) << a.name;
             EXPECT_EQ(a.central_extra, expected.central_extra) << a.name;
             EXPECT_EQ(a.local_extra.size(), 1u) << a.name;
@@ -127,7 +128,7 @@ TEST(PackageRewrite, KeepsEveryEntryButTheSectionAndPreview) {
 TEST(PackageRewrite, ReplacesAnExistingTargetAndLeavesNothingBehindOnFailure) {
     const fs::path dir = scratch_dir("replace");
     const fs::path source = dir / "source.hwpx";
-    make_package(source, template_specs(true));
+    make_package(source, template_entries(true));
     const fs::path target = dir / "filled.hwpx";
     kelvo::write_file_atomically(target, "old content");
 
@@ -143,7 +144,7 @@ TEST(PackageRewrite, ReplacesAnExistingTargetAndLeavesNothingBehindOnFailure) {
 
 TEST(PackageRewrite, UnreadableTemplatesGiveKoreanMessages) {
     const fs::path dir = scratch_dir("unreadable");
-    make_package(dir / "good.hwpx", template_specs(true));
+    make_package(dir / "good.hwpx", template_entries(true));
     const std::string good = kelvo::read_file(dir / "good.hwpx");
     kelvo::write_file_atomically(dir / "truncated.hwpx", good.substr(0, good.size() / 2));
     kelvo::write_file_atomically(dir / "text.hwpx", "근로계약서");
@@ -216,13 +217,13 @@ TEST(PackageRewrite, PartsWrittenAgainGiveTheSameArchive) {
 TEST(PackageRewrite, TemplatesReadAgainFollowTheirBytes) {
     const fs::path dir = scratch_dir("template_again");
     const fs::path source = dir / "source.hwpx";
-    make_package(source, template_specs(true));
+    make_package(source, template_entries(true));
     const package::Package once = hc::read_template(source);
     EXPECT_EQ(hc::read_template(source), once);
     EXPECT_EQ(once, package::read(source));
-    auto specs = template_specs(true);
-    specs[0].data += " ";
-    make_package(source, specs);
+    auto entries = template_entries(true);
+    entries[0].data += " ";
+    make_package(source, entries);
     EXPECT_EQ(hc::read_template(source), package::read(source));
     EXPECT_NE(hc::read_template(source), once);
 }

@@ -1,5 +1,5 @@
 // The summary workbook, read back with openpyxl (tests/export/xlsx_dump.py), a reader that
-// shares nothing with libxlsxwriter.
+// shares nothing with our writer.
 #include "kelvo/export/summary_xlsx.h"
 
 #include <unistd.h>
@@ -68,8 +68,7 @@ TEST_F(SummaryXlsxTest, HeaderRowsNumbersAndTheKoreanFace) {
     EXPECT_EQ(formats, Json::parse(R"({"E2": "#,##0"})"));
 }
 
-// A summary large enough that the finished archive shares its unchanged front with the one
-// the library wrote: that memory must be freed once, with the new archive.
+// A summary long enough that its rows are deflated in many pieces before they are zipped.
 TEST_F(SummaryXlsxTest, ManyRowsKeepEveryRow) {
     const fs::path target = dir_ / "요약.xlsx";
     sx::write(target, [](const sx::AddRow& add) {

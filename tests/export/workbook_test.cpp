@@ -1,5 +1,5 @@
 // The calculation workbook, read back with openpyxl (tests/export/xlsx_dump.py), an
-// independent reader that shares nothing with libxlsxwriter.
+// independent reader that shares nothing with our writer.
 #include "kelvo/export/workbook.h"
 
 #include <sys/wait.h>
@@ -72,7 +72,7 @@ const Json& sheet_named(const Json& book, const std::string& name) {
     return none;
 }
 
-// What libxlsxwriter stores for a width typed in Excel: whole pixels plus Excel's padding.
+// What a spreadsheet program stores for a width typed in Excel: whole pixels plus Excel's padding.
 double stored_width(double width) {
     const double pixels = std::floor(width * 7 + 0.5) + 5;
     return std::floor(pixels / 7 * 256) / 256;

@@ -1,6 +1,6 @@
 // The summary as a CSV file: quoting, the guard against formulas, the mark for UTF-8, and
 // a write that leaves the old file when it fails.
-#include "kelvo/case/summary_csv.h"
+#include "kelvo/export/summary_csv.h"
 
 #include <unistd.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace br = kelvo::cases::batch_report;
-namespace csv = kelvo::cases::summary_csv;
+namespace csv = kelvo::exports::summary_csv;
 
 std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

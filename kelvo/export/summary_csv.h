@@ -8,7 +8,7 @@
 
 #include "kelvo/case/batch_report.h"
 
-namespace kelvo::cases::summary_csv {
+namespace kelvo::exports::summary_csv {
 
 // The byte-order mark that makes spreadsheet programs read the file as UTF-8, not in the
 // system's code page (Korean would come out garbled in Excel on Windows).
@@ -20,7 +20,7 @@ inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 // instead of running it as a formula; a whole number ("-120") stays a number.
 std::string csv_line(const std::vector<std::string>& cells);
 
-using AddRow = std::function<void(const batch_report::Row&)>;
+using AddRow = std::function<void(const cases::batch_report::Row&)>;
 
 // Writes the summary at `target` (missing parent folders are created): the mark, the
 // header and one record per row `produce` adds. A folder without room or rights is found
@@ -29,4 +29,4 @@ using AddRow = std::function<void(const batch_report::Row&)>;
 // until then, a few hundred bytes a row, never the cases themselves.
 void write(const std::filesystem::path& target, const std::function<void(const AddRow&)>& produce);
 
-}  // namespace kelvo::cases::summary_csv
+}  // namespace kelvo::exports::summary_csv
