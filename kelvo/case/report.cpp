@@ -35,17 +35,9 @@ void mark(ReportText& out, bool b, std::size_t n) {
     out.add(b ? 'O' : 'X');
 }
 
-// a + b + times × factor as short_number(Rational) writes it. Where every part is below 2^30
-// the sum over the factor's denominator is exact in 64 bits, and in a double when below 2^53;
-// the one rounding of the division is then the nearest double's, as to_double() gives.
-std::string short_sum(std::int64_t a, std::int64_t b, std::int64_t times, const rules::ExactValue& factor) {
-    constexpr std::int64_t small = std::int64_t{1} << 30, exact = std::int64_t{1} << 53;
-    const auto is_small = [&](std::int64_t v) { return v > -small && v < small; };
-    if (const auto f = factor.small(); f && is_small(a) && is_small(b) && is_small(times) && is_small(f->num) && f->den < small) {
-        const std::int64_t top = (a + b) * f->den + times * f->num;
-        if (top > -exact && top < exact) return short_number(static_cast<double>(top) / static_cast<double>(f->den));
-    }
-    return short_number(rat(a) + rat(b) + rat(times) * factor.rational());
+// a + b + times × factor as short_number(Rational) writes it: the double nearest to the exact sum.
+std::string short_sum(std::int64_t a, std::int64_t b, std::int64_t times, const rules::Exact& factor) {
+    return short_number((rules::Exact(a) + rules::Exact(b) + rules::Exact(times) * factor).to_double());
 }
 
 void daily_block(ReportText& out, const rules::daily::DailyResult& d, Won gross) {
@@ -248,8 +240,8 @@ void monthly_block(ReportText& out, const MonthlyResult& m) {
         out.add("   ");
         out.padded(item.name, name_cells(item.name, i), 16);
         out.won(item.base_monthly, 13);
-        if (const auto f = item.applied_monthly.small())
-            out.won(f->num / f->den, 13);  // truncated toward zero, as for any amount shown
+        if (const auto whole = item.applied_monthly.trunc_if_fits())
+            out.won(*whole, 13);  // truncated toward zero, as for any amount shown
         else
             out.won(item.applied_monthly.rational(), 13);
         out.add("  ");

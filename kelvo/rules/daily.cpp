@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
-#include "kelvo/rules/fraction64.h"
 #include "kelvo/rules/holidays.h"
-#include "kelvo/rules/money.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/text.h"
 #include "kelvo/rules/weekly_holiday.h"
@@ -42,91 +39,57 @@ std::optional<WeeklyHolidayHours> weekly_holiday_hours_from_text(std::string_vie
 
 namespace {
 
-// daily_pay * (worked + leave + holidays) summed over the rate periods, in machine integers.
-std::optional<Won> gross_pay_fast(const DailyResult& r) {
-    fraction64::Sum sum;
-    auto add = [&](Won pay, std::int64_t days, const std::optional<money::Fraction64>& h) {
-        std::int64_t whole = 0, part = 0;
-        if (!h || __builtin_mul_overflow(pay, days, &whole) || __builtin_mul_overflow(pay, h->num, &part)) return false;
-        sum.add(whole);
-        sum.add(part, h->den);
-        return true;
-    };
-    if (r.rate_periods.empty()) {
-        const auto factor = r.holiday_factor.small();
-        const auto holidays = factor ? money::times(*factor, r.weekly_holiday_weeks) : std::nullopt;
-        if (!add(r.daily_pay, r.worked_days + r.paid_leave_days, holidays)) return std::nullopt;
-    }
-    for (const auto& p : r.rate_periods)
-        if (!add(p.daily_pay, p.worked_days + p.paid_leave_days, p.weekly_holiday_days.small())) return std::nullopt;
-    return sum.floor_to_10();
+Exact paid_days(std::int64_t worked, std::int64_t paid_leave, const Exact& weekly_holidays) {
+    return Exact(worked) + Exact(paid_leave) + weekly_holidays;
+}
+
+Exact pay(Won daily_pay, std::int64_t worked, std::int64_t paid_leave, const Exact& weekly_holidays) {
+    return Exact(daily_pay) * paid_days(worked, paid_leave, weekly_holidays);
+}
+
+Exact factor_of(const Contract& contract, WeeklyHolidayHours basis) {
+    if (basis == WeeklyHolidayHours::DAILY) return 1;
+    if (contract.daily_hours() <= 0) return 0;
+    const Exact d = Exact::nearest(contract.daily_hours());
+    // Hours too small for a denominator of 10,000 round to 0: no holiday value, no division.
+    if (d.sign() == 0) return 0;
+    const double weekly = contract.weekly_hours();
+    const Exact w = std::isfinite(weekly) ? Exact::nearest(weekly) : d * Exact(contract.pattern().weekly_workdays());
+    return w / 5 / d;
 }
 
 }  // namespace
 
+Rational DailyRatePeriod::total_paid_days() const {
+    return paid_days(worked_days, paid_leave_days, weekly_holiday_days).rational();
+}
+
+Rational DailyRatePeriod::pay_before_rounding() const {
+    return pay(daily_pay, worked_days, paid_leave_days, weekly_holiday_days).rational();
+}
+
+Rational DailyResult::weekly_holiday_days() const { return (Exact(weekly_holiday_weeks) * holiday_factor).rational(); }
+
+Rational DailyResult::total_paid_days() const {
+    return paid_days(worked_days, paid_leave_days, Exact(weekly_holiday_weeks) * holiday_factor).rational();
+}
+
 Won DailyResult::gross_pay() const {
-    if (auto fast = gross_pay_fast(*this)) return *fast;
-    if (rate_periods.empty()) return money::floor_to_10_won(rat(daily_pay) * total_paid_days());
-    Rational sum = 0;
-    for (const auto& p : rate_periods) sum += p.pay_before_rounding();
-    return money::floor_to_10_won(sum);
+    if (rate_periods.empty())
+        return pay(daily_pay, worked_days, paid_leave_days, Exact(weekly_holiday_weeks) * holiday_factor).floor_to_10();
+    Exact sum;
+    for (const auto& p : rate_periods) sum += pay(p.daily_pay, p.worked_days, p.paid_leave_days, p.weekly_holiday_days);
+    return sum.floor_to_10();
 }
 
 Date week_start(Date d) { return add_days(d, -workdays::weekday_index(d)); }
 
-namespace {
-
-// holiday_factor in machine integers, when every step fits.
-std::optional<money::Fraction64> holiday_factor_fast(const Contract& contract) {
-    const auto d = fraction64::nearest(contract.daily_hours());
-    if (!d) return std::nullopt;
-    if (d->num == 0) return money::Fraction64{0, 1};
-    const double weekly = contract.weekly_hours();
-    fraction64::Fraction w{d->num * contract.pattern().weekly_workdays(), d->den};
-    if (std::isfinite(weekly)) {
-        const auto fw = fraction64::nearest(weekly);
-        if (!fw) return std::nullopt;
-        w = *fw;
-    }
-    // (w / 5) / d = (w.num * d.den) / (w.den * 5 * d.num)
-    fraction64::Wide num = static_cast<fraction64::Wide>(w.num) * d->den, den = static_cast<fraction64::Wide>(w.den) * 5 * d->num;
-    if (den < 0) num = -num, den = -den;
-    const auto lo = static_cast<fraction64::Wide>(INT64_MIN), hi = static_cast<fraction64::Wide>(INT64_MAX);
-    if (num <= lo || num > hi || den > hi) return std::nullopt;
-    const std::int64_t g = std::gcd(static_cast<std::int64_t>(num), static_cast<std::int64_t>(den));
-    return money::Fraction64{static_cast<std::int64_t>(num) / g, static_cast<std::int64_t>(den) / g};
-}
-
-// The factor as a value in 64 bits where it fits.
-ExactValue factor_value(const Contract& contract, WeeklyHolidayHours basis) {
-    if (basis != WeeklyHolidayHours::DAILY && contract.daily_hours() > 0)
-        if (auto fast = holiday_factor_fast(contract)) return *fast;
-    return holiday_factor(contract, basis);
-}
-
-}  // namespace
-
 Rational holiday_factor(const Contract& contract, WeeklyHolidayHours basis) {
-    if (basis == WeeklyHolidayHours::DAILY) return 1;
-    if (contract.daily_hours() <= 0) return 0;
-    if (auto fast = holiday_factor_fast(contract)) return fraction64::to_rational({fast->num, fast->den});
-    Rational d = money::nearest_rational(contract.daily_hours());
-    // Hours too small for a denominator of 10,000 round to 0: no holiday value, no division.
-    if (d == 0) return 0;
-    double weekly = contract.weekly_hours();
-    Rational w = std::isfinite(weekly) ? money::nearest_rational(weekly)
-                                       : d * contract.pattern().weekly_workdays();
-    return w / 5 / d;
+    return factor_of(contract, basis).rational();
 }
 
 Won daily_pay_for(Won hourly_wage, double daily_hours) {
-    if (const auto h = fraction64::nearest(daily_hours)) {
-        const fraction64::Wide product = static_cast<fraction64::Wide>(hourly_wage) * h->num;
-        fraction64::Wide q = product / h->den;
-        if (product % h->den != 0 && product < 0) --q;
-        if (q >= INT64_MIN && q <= INT64_MAX) return static_cast<Won>(q);
-    }
-    return money::to_int64(money::floor(rat(hourly_wage) * money::nearest_rational(daily_hours)));
+    return (Exact(hourly_wage) * Exact::nearest(daily_hours)).floor();
 }
 
 namespace {
@@ -295,7 +258,7 @@ std::vector<Date> attributed_holidays(const Stretch& s, const std::vector<WeekJu
 
 // The stretch cut into runs of one hourly wage, each with its days and weekly holidays.
 std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution, const std::vector<Day>& days,
-                                       const std::vector<Date>& attributed, const ExactValue& factor) {
+                                       const std::vector<Date>& attributed, const Exact& factor) {
     const std::int64_t n_days = s.days();
     // The wage is looked up where the living wage may change (the first day of a later
     // step) and held in between.
@@ -324,11 +287,8 @@ std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution
         auto lo = std::lower_bound(attributed.begin(), attributed.end(), run_start);
         auto hi = std::upper_bound(attributed.begin(), attributed.end(), run_end);
         const auto count = static_cast<std::int64_t>(hi - lo);
-        std::optional<money::Fraction64> small;
-        if (const auto f = factor.small()) small = money::times(*f, count);
-        const ExactValue holidays_in_run = small ? ExactValue(*small) : ExactValue(rat(count) * factor.rational());
         runs.push_back(DailyRatePeriod{run_start, run_end, wage, daily_pay_for(wage, s.contract.daily_hours()),
-                                       w_days, l_days, holidays_in_run});
+                                       w_days, l_days, Exact(count) * factor});
         i = j;
     }
     return runs;
@@ -337,7 +297,7 @@ std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution
 }  // namespace
 
 DailyResult compute(const Contract& contract, Institution institution, const Options& o) {
-    const ExactValue factor = factor_value(contract, o.holiday_basis);
+    const Exact factor = factor_of(contract, o.holiday_basis);
     const auto period = stretch_of(contract, o);
     if (!period) {
         Won wage = wage_on(o, institution, contract.start());

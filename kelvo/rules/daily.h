@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "kelvo/rules/exact_value.h"
+#include "kelvo/rules/exact.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/types.h"
@@ -54,12 +54,10 @@ struct DailyRatePeriod {
     Won daily_pay;
     std::int64_t worked_days;
     std::int64_t paid_leave_days;
-    ExactValue weekly_holiday_days;
+    Exact weekly_holiday_days;
 
-    Rational total_paid_days() const {
-        return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days.rational();
-    }
-    Rational pay_before_rounding() const { return rat(daily_pay) * total_paid_days(); }
+    Rational total_paid_days() const;
+    Rational pay_before_rounding() const;
     bool operator==(const DailyRatePeriod&) const = default;
 };
 
@@ -70,15 +68,13 @@ struct DailyResult {
     std::int64_t worked_days;
     std::int64_t paid_leave_days;
     std::int64_t weekly_holiday_weeks;
-    ExactValue holiday_factor;
+    Exact holiday_factor;
     std::vector<WeekJudgement> weeks;
     std::vector<std::string> warnings;
     std::vector<DailyRatePeriod> rate_periods;
 
-    Rational weekly_holiday_days() const { return rat(weekly_holiday_weeks) * holiday_factor.rational(); }
-    Rational total_paid_days() const {
-        return rat(worked_days) + rat(paid_leave_days) + weekly_holiday_days();
-    }
+    Rational weekly_holiday_days() const;
+    Rational total_paid_days() const;
     Won gross_pay() const;
     bool operator==(const DailyResult&) const = default;
 };

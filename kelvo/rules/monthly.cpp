@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "kelvo/rules/holidays.h"
-#include "kelvo/rules/money.h"
 #include "kelvo/text.h"
 #include "kelvo/rules/weekly_holiday.h"
 
@@ -16,16 +15,16 @@ std::string_view text(PartTime p) { return p == PartTime::PROPORTIONAL ? "시간
 
 const std::vector<AllowanceRule>& ALLOWANCES() {
     static const std::vector<AllowanceRule> rules{
-        {"기본급", Basis::PRORATE, PartTime::PROPORTIONAL, "통상 근로자(주 40시간) 기준 월액을 입력"},
-        {"특수업무수당", Basis::PRORATE, PartTime::PROPORTIONAL,
+        {Allowance::BASE, "기본급", Basis::PRORATE, PartTime::PROPORTIONAL, "통상 근로자(주 40시간) 기준 월액을 입력"},
+        {Allowance::SPECIAL_DUTY, "특수업무수당", Basis::PRORATE, PartTime::PROPORTIONAL,
          "직무관련수당. 단시간 비례는 지침 미규정 — 기본급에 준해 적용"},
-        {"위험수당", Basis::PRORATE, PartTime::PROPORTIONAL,
+        {Allowance::RISK, "위험수당", Basis::PRORATE, PartTime::PROPORTIONAL,
          "직무관련수당. 단시간 비례는 지침 미규정 — 기본급에 준해 적용"},
-        {"정액급식비", Basis::PRORATE, PartTime::FULL, "2026.1.1.부터 월 160,000원. 단시간도 전액"},
-        {"근속수당", Basis::PRORATE, PartTime::PROPORTIONAL, "만 1년 이상. 대체근로자 포함"},
-        {"정기상여금", Basis::FULL, PartTime::PROPORTIONAL, "1·8월 지급. 해당 월이 아니면 0"},
-        {"명절휴가비", Basis::FULL, PartTime::FULL, "설·추석 지급. 해당 월이 아니면 0. 단시간도 전액"},
-        {"가족수당", Basis::PRORATE, PartTime::FULL, "신청·부양가족 요건 충족분. 단시간도 전액"},
+        {Allowance::MEAL, "정액급식비", Basis::PRORATE, PartTime::FULL, "2026.1.1.부터 월 160,000원. 단시간도 전액"},
+        {Allowance::LONGEVITY, "근속수당", Basis::PRORATE, PartTime::PROPORTIONAL, "만 1년 이상. 대체근로자 포함"},
+        {Allowance::REGULAR_BONUS, "정기상여금", Basis::FULL, PartTime::PROPORTIONAL, "1·8월 지급. 해당 월이 아니면 0"},
+        {Allowance::HOLIDAY_BONUS, "명절휴가비", Basis::FULL, PartTime::FULL, "설·추석 지급. 해당 월이 아니면 0. 단시간도 전액"},
+        {Allowance::FAMILY, "가족수당", Basis::PRORATE, PartTime::FULL, "신청·부양가족 요건 충족분. 단시간도 전액"},
     };
     return rules;
 }
@@ -36,12 +35,7 @@ Won MonthlyResult::total() const {
     return sum;
 }
 
-Won to_won(const Rational& x) {
-    mpz_class whole = money::trunc(x);
-    mpz_class tens;
-    mpz_fdiv_q_ui(tens.get_mpz_t(), whole.get_mpz_t(), 10);
-    return money::to_int64(tens * 10);
-}
+Won to_won(const Rational& x) { return Exact(x).trunc_to_10(); }
 
 std::optional<std::pair<Date, Date>> monthly_window(const Contract& contract, YearMonth month) {
     const Date first = first_day(month);
@@ -136,14 +130,119 @@ struct Month {
     size_t index(DayNumber n) const { return static_cast<size_t>(n - first_n); }
 };
 
-// floor(f * k / m) truncated, down to 10 won: in 64 bits where it fits, else exactly.
-Won line_won(const ExactValue& value, std::int64_t k, std::int64_t m) {
-    if (const auto fast = value.small())
-        if (auto whole = money::trunc_quotient(*fast, k, m))
-            if (auto won = money::floor_to_10(*whole)) return *won;
-    const Rational exact = value.rational();
-    if (k == 1 && m == 1) return to_won(exact);
-    return to_won(exact * rat(k) / rat(m));
+constexpr size_t slot(Allowance a) { return static_cast<size_t>(a); }
+static_assert(ALLOWANCE_NAMES[slot(Allowance::LONGEVITY)] == "근속수당" &&
+              ALLOWANCE_NAMES[slot(Allowance::FAMILY)] == "가족수당");
+
+// The bonuses are paid in full in a vacation month.
+bool is_bonus(Allowance a) { return a == Allowance::REGULAR_BONUS || a == Allowance::HOLIDAY_BONUS; }
+
+// Longevity and family allowances follow the days of work rather than vacation pay.
+bool is_work_line(Allowance a) { return a == Allowance::LONGEVITY || a == Allowance::FAMILY; }
+
+// The month's days as the judgements read them: the window, the holidays, the rule's days.
+Month month_facts(YearMonth month, const Contract& contract, const std::vector<wage_system::Segment>& segments,
+                  const WeeklyHolidayRule& rule, const std::vector<std::pair<DayNumber, const PublicHoliday*>>& holidays) {
+    Month m{.month = month, .first = first_day(month), .last = last_day(month)};
+    m.first_n = day_number(m.first);
+    m.days = static_cast<size_t>(days_from(m.first, m.last) + 1);
+    for (const auto& seg : segments) {
+        if (seg.system != WageSystem::MONTHLY) continue;
+        if ((m.window = workdays::overlap(m.first, m.last, seg.start, seg.end))) break;
+    }
+    if (m.window) {
+        m.window_first = day_number(m.window->first);
+        m.window_last = day_number(m.window->second);
+        for (const auto& p : rule.vacation_periods())
+            m.vacation_month = m.vacation_month || workdays::overlap(p.first, p.second, m.window->first, m.window->second);
+    }
+    m.status_change = contract.start() > m.first || contract.end() < m.last;
+    m.switches_system = segments.size() > 1;
+    const DayNumber last_n = m.first_n + static_cast<DayNumber>(m.days) - 1;
+    auto h = std::lower_bound(holidays.begin(), holidays.end(), m.first_n,
+                              [](const auto& e, DayNumber n) { return e.first < n; });
+    for (; h != holidays.end() && h->first <= last_n; ++h) m.holiday[m.index(h->first)] = h->second;
+    for (auto c = rule.cleaning_days().lower_bound(m.first); c != rule.cleaning_days().end() && *c <= m.last; ++c)
+        m.cleaning[m.index(day_number(*c))] = true;
+    for (const auto& [from, to] : rule.vacation_periods())
+        if (const auto o = workdays::overlap(from, to, m.first, m.last))
+            for (DayNumber n = day_number(o->first); n <= day_number(o->second); ++n) m.vacation[m.index(n)] = true;
+    return m;
+}
+
+struct DayTally {
+    std::vector<DayJudgement> days;
+    std::int64_t calendar_paid = 0;  // paid days of the window by the calendar
+    std::int64_t work_paid = 0;      // the same without vacation deductions, with the extra paid holidays
+};
+
+// Every day of the month judged; the days outside the window are not paid.
+DayTally judge_days(const Month& m, const WeeklyHolidayRule& rule, std::int64_t extra_paid_holidays) {
+    const auto& pattern = rule.pattern();
+    DayTally t;
+    t.days.reserve(m.days);
+    t.work_paid = m.window ? extra_paid_holidays : 0;
+    int weekday = workdays::weekday_index(m.first_n) - 1;
+    for (size_t i = 0; i < m.days; ++i) {
+        weekday = weekday == 6 ? 0 : weekday + 1;
+        const DayNumber n = m.first_n + static_cast<DayNumber>(i);
+        const Date d = m.month / std::chrono::day{static_cast<unsigned>(i + 1)};
+        if (n < m.window_first || n > m.window_last) {
+            t.days.push_back({d, false, "월급제 산정구간 외", false});
+            continue;
+        }
+        t.days.push_back(judge_day({d, n, weekday, m.holiday[i], m.cleaning[i], m.vacation[i]}, rule));
+        t.calendar_paid += t.days.back().paid;
+        t.work_paid += pattern.is_workday_index(weekday) || weekday == pattern.weekly_holiday_index() || m.cleaning[i];
+    }
+    return t;
+}
+
+// The month's paid days (denominator), the paid days counted (numerator) and what the
+// work lines count instead in a vacation month with a hiring or a leaving.
+struct Proration {
+    std::int64_t numerator = 0, denominator = 0, work_paid = 0;
+    bool work_days_lines = false;
+};
+
+Proration proration(const Month& m, const workdays::WorkPattern& pattern, const MonthInputs& in,
+                    std::int64_t calendar_paid, std::int64_t work_paid) {
+    Proration p{.denominator = in.month_paid_days_override.value_or(pattern.month_paid_days(m.month)),
+                .work_paid = work_paid,
+                .work_days_lines = m.vacation_month && m.status_change};
+    if (in.counted_paid_days_override)
+        p.numerator = *in.counted_paid_days_override;
+    else if (m.window)
+        p.numerator = calendar_paid + in.extra_paid_holidays;
+    return p;
+}
+
+// One allowance's line: its applied monthly amount, paid in full or prorated by paid days,
+// truncated to a whole won and then to 10 won.
+LineItem line_item(const AllowanceRule& r, Won base, const Exact& ratio, const Month& m, const Proration& p) {
+    LineItem item{.name = r.name,
+                  .base_monthly = base,
+                  .part_time_ratio = r.part_time == PartTime::PROPORTIONAL ? ratio : Exact(1),
+                  .basis = r.basis};
+    item.applied_monthly = Exact(base) * item.part_time_ratio;
+    const bool work_line = is_work_line(r.id);
+    if (m.vacation_month && (is_bonus(r.id) || (work_line && !m.status_change))) item.basis = Basis::FULL;
+    if (item.basis == Basis::FULL) {
+        if (m.window) item.amount = item.applied_monthly.trunc_to_10();
+    } else if (p.denominator > 0) {
+        const std::int64_t days = work_line && p.work_days_lines ? p.work_paid : p.numerator;
+        item.amount = (item.applied_monthly * Exact(days) / Exact(p.denominator)).trunc_to_10();
+        item.paid_days = days;
+    }
+    return item;
+}
+
+// MonthlyResult::total adds the lines unchecked: a month whose total leaves 64 bits is
+// refused here, like any amount beyond that range.
+void refuse_total_beyond_range(const std::vector<LineItem>& items) {
+    Exact total;
+    for (const auto& item : items) total += Exact(item.amount);
+    total.trunc();
 }
 
 std::vector<std::string> month_warnings(const Month& m, const Allowances& amounts,
@@ -168,9 +267,7 @@ std::vector<std::string> month_warnings(const Month& m, const Allowances& amount
                            "일)보다 많습니다 — 추가 유급휴일·수기 확정값이 이미 분자에 든 날을 다시 더하지 "
                            "않았는지 확인하세요 (그 달 전액보다 많은 금액이 나옵니다)");
     const bool work_days_lines = m.vacation_month && m.status_change;
-    constexpr size_t LONGEVITY = 4, FAMILY = 7;
-    static_assert(ALLOWANCE_NAMES[LONGEVITY] == "근속수당" && ALLOWANCE_NAMES[FAMILY] == "가족수당");
-    if (work_days_lines && (amounts[LONGEVITY] != 0 || amounts[FAMILY] != 0)) {
+    if (work_days_lines && (amounts[slot(Allowance::LONGEVITY)] != 0 || amounts[slot(Allowance::FAMILY)] != 0)) {
         std::string w = "방학월 중 신분변동(월중 채용·퇴직) — 근속수당·가족수당은 방학 무급을 빼지 않은 근무 유급일수 " +
                         std::to_string(work_paid) + "일로 일할계산했습니다";
         if (in.counted_paid_days_override) w += " (수기 확정한 산정 유급일수는 나머지 항목에만 적용됩니다)";
@@ -195,111 +292,35 @@ ContractMonths::ContractMonths(const Contract& contract, std::vector<std::pair<D
     : contract_(contract),
       rule_(contract.start(), contract.end(), contract.pattern(), std::move(vacation_periods), std::move(cleaning_days)),
       segments_(contract.segments()),
-      ratio_(money::nearest_rational(contract.part_time_ratio())),
+      ratio_(Exact::nearest(contract.part_time_ratio()).rational()),
       ratio_value_(ratio_),
       holidays_(holidays::holidays_between(day_number(contract.start()), day_number(contract.end()))) {}
 
 MonthlyResult ContractMonths::compute(YearMonth month, const Allowances& amounts, const MonthInputs& in) const {
-    Month m{.month = month, .first = first_day(month), .last = last_day(month)};
-    m.first_n = day_number(m.first);
-    m.days = static_cast<size_t>(days_from(m.first, m.last) + 1);
-    for (const auto& seg : segments_) {
-        if (seg.system != WageSystem::MONTHLY) continue;
-        if ((m.window = workdays::overlap(m.first, m.last, seg.start, seg.end))) break;
-    }
-    if (m.window) {
-        m.window_first = day_number(m.window->first);
-        m.window_last = day_number(m.window->second);
-        for (const auto& p : rule_.vacation_periods())
-            m.vacation_month = m.vacation_month || workdays::overlap(p.first, p.second, m.window->first, m.window->second);
-    }
-    m.status_change = contract_.start() > m.first || contract_.end() < m.last;
-    m.switches_system = segments_.size() > 1;
-    const DayNumber last_n = m.first_n + static_cast<DayNumber>(m.days) - 1;
-    auto h = std::lower_bound(holidays_.begin(), holidays_.end(), m.first_n,
-                              [](const auto& e, DayNumber n) { return e.first < n; });
-    for (; h != holidays_.end() && h->first <= last_n; ++h) m.holiday[m.index(h->first)] = h->second;
-    for (auto c = rule_.cleaning_days().lower_bound(m.first); c != rule_.cleaning_days().end() && *c <= m.last; ++c)
-        m.cleaning[m.index(day_number(*c))] = true;
-    for (const auto& [from, to] : rule_.vacation_periods())
-        if (const auto o = workdays::overlap(from, to, m.first, m.last))
-            for (DayNumber n = day_number(o->first); n <= day_number(o->second); ++n) m.vacation[m.index(n)] = true;
+    const Month m = month_facts(month, contract_, segments_, rule_, holidays_);
+    DayTally tally = judge_days(m, rule_, in.extra_paid_holidays);
+    const Proration p = proration(m, contract_.pattern(), in, tally.calendar_paid, tally.work_paid);
+    std::vector<std::string> warnings = month_warnings(m, amounts, in, p.denominator, p.numerator, tally.work_paid);
 
-    const auto& pattern = contract_.pattern();
-    std::vector<DayJudgement> days;
-    days.reserve(m.days);
-    std::int64_t calendar_paid = 0;
-    std::int64_t work_paid = m.window ? in.extra_paid_holidays : 0;  // without vacation deductions
-    int weekday = workdays::weekday_index(m.first_n) - 1;
-    for (size_t i = 0; i < m.days; ++i) {
-        weekday = weekday == 6 ? 0 : weekday + 1;
-        const DayNumber n = m.first_n + static_cast<DayNumber>(i);
-        const Date d = month / std::chrono::day{static_cast<unsigned>(i + 1)};
-        if (n < m.window_first || n > m.window_last) {
-            days.push_back({d, false, "월급제 산정구간 외", false});
-            continue;
-        }
-        days.push_back(judge_day({d, n, weekday, m.holiday[i], m.cleaning[i], m.vacation[i]}, rule_));
-        calendar_paid += days.back().paid;
-        work_paid += pattern.is_workday_index(weekday) || weekday == pattern.weekly_holiday_index() || m.cleaning[i];
-    }
-
-    // The month's paid days (denominator) and the paid days counted (numerator).
-    const std::int64_t denominator = in.month_paid_days_override.value_or(pattern.month_paid_days(month));
-    std::int64_t numerator = 0;
-    if (in.counted_paid_days_override)
-        numerator = *in.counted_paid_days_override;
-    else if (m.window)
-        numerator = calendar_paid + in.extra_paid_holidays;
-
-    std::vector<std::string> warnings = month_warnings(m, amounts, in, denominator, numerator, work_paid);
-
-    // One line per allowance, in the fixed order; the month's total must be representable too.
-    const bool work_days_lines = m.vacation_month && m.status_change;
-    const auto& rules = ALLOWANCES();
+    // One line per allowance, in the fixed order.
     std::vector<LineItem> items;
-    items.reserve(rules.size());
-    Allowances line_amounts{};
-    for (size_t k = 0; k < rules.size(); ++k) {
-        const auto& r = rules[k];
-        const Won base = amounts[k];
-        const bool proportional = r.part_time == PartTime::PROPORTIONAL;
-        LineItem& item = items.emplace_back();
-        item.name = r.name;
-        item.base_monthly = base;
-        item.part_time_ratio = proportional ? ratio_value_ : ExactValue(1);
-        std::optional<money::Fraction64> applied;
-        if (const auto line_ratio = proportional ? ratio_value_.small() : money::Fraction64{1, 1})
-            applied = money::times(*line_ratio, base);
-        if (applied)
-            item.applied_monthly = *applied;
-        else
-            item.applied_monthly = Rational(rat(base) * item.part_time_ratio.rational());
+    items.reserve(ALLOWANCES().size());
+    for (const auto& rule : ALLOWANCES()) items.push_back(line_item(rule, amounts[slot(rule.id)], ratio_value_, m, p));
+    refuse_total_beyond_range(items);
 
-        const bool work_line = r.name == "가족수당" || r.name == "근속수당";
-        Basis basis = r.basis;
-        if (m.vacation_month) {
-            if (r.name == "명절휴가비" || r.name == "정기상여금") basis = Basis::FULL;
-            if (work_line && !m.status_change) basis = Basis::FULL;
-        }
-        const std::int64_t line_numerator = (work_line && work_days_lines) ? work_paid : numerator;
-        Won amount = 0;
-        if (basis == Basis::FULL) {
-            amount = m.window ? line_won(item.applied_monthly, 1, 1) : 0;
-        } else if (denominator > 0) {
-            amount = line_won(item.applied_monthly, line_numerator, denominator);
-            item.paid_days = line_numerator;
-        }
-        item.basis = basis;
-        item.amount = amount;
-        line_amounts[k] = amount;
-    }
-    money::sum(line_amounts);
-
-    return MonthlyResult{month,       m.window,     denominator,
-                         numerator,   work_paid,    ratio_,           std::move(items),
-                         std::move(days), calendar_paid, in.extra_paid_holidays,
-                         in.counted_paid_days_override.has_value(), m.vacation_month, std::move(warnings)};
+    return MonthlyResult{month,
+                         m.window,
+                         p.denominator,
+                         p.numerator,
+                         tally.work_paid,
+                         ratio_,
+                         std::move(items),
+                         std::move(tally.days),
+                         tally.calendar_paid,
+                         in.extra_paid_holidays,
+                         in.counted_paid_days_override.has_value(),
+                         m.vacation_month,
+                         std::move(warnings)};
 }
 
 }  // namespace kelvo::rules::monthly

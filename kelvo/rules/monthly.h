@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "kelvo/rules/exact_value.h"
+#include "kelvo/rules/exact.h"
 #include "kelvo/rules/holidays.h"
-#include "kelvo/rules/money.h"
 #include "kelvo/rules/reason_text.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/rules/weekly_holiday.h"
@@ -28,7 +27,11 @@ enum class PartTime { PROPORTIONAL, FULL };
 std::string_view text(Basis b);
 std::string_view text(PartTime p);
 
+// The allowances by identity, in the fixed order of ALLOWANCE_NAMES (that of Allowances).
+enum class Allowance : unsigned char { BASE, SPECIAL_DUTY, RISK, MEAL, LONGEVITY, REGULAR_BONUS, HOLIDAY_BONUS, FAMILY };
+
 struct AllowanceRule {
+    Allowance id;
     std::string name;
     Basis basis;
     PartTime part_time;
@@ -45,8 +48,8 @@ using Allowances = std::array<Won, ALLOWANCE_NAMES.size()>;
 struct LineItem {
     std::string name;
     Won base_monthly;
-    ExactValue part_time_ratio;
-    ExactValue applied_monthly;
+    Exact part_time_ratio;
+    Exact applied_monthly;
     Basis basis;
     Won amount;
     std::optional<std::int64_t> paid_days;
@@ -116,7 +119,7 @@ private:
     weekly_holiday::WeeklyHolidayRule rule_;
     std::vector<wage_system::Segment> segments_;
     Rational ratio_;
-    ExactValue ratio_value_;
+    Exact ratio_value_;
     std::vector<std::pair<DayNumber, const holidays::PublicHoliday*>> holidays_;  // of the contract, ascending
 };
 

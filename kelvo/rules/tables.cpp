@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kelvo/rules/money.h"
+#include "kelvo/rules/exact.h"
 #include "kelvo/rules/standard.h"
 
 namespace kelvo::rules::tables {
@@ -86,21 +86,14 @@ Won special_duty_allowance(std::string_view job) {
 }
 
 Won cook_special_duty_allowance(Won base_monthly) {
-    // Floor division; in 64 bits where the product fits, else exactly so that no base can overflow.
-    if (Won p = 0; !__builtin_mul_overflow(base_monthly, current().cook_special_duty_percent, &p))
-        return p / 100 - (p % 100 < 0 ? 1 : 0);
-    mpz_class q;
-    mpz_class p = big(base_monthly) * big(current().cook_special_duty_percent);
-    mpz_fdiv_q_ui(q.get_mpz_t(), p.get_mpz_t(), 100);
-    return money::to_int64(q);
+    return (Exact(base_monthly) * Exact(current().cook_special_duty_percent) / 100).floor();
 }
 
 Won longevity_allowance(std::int64_t years, Institution i, Date d) {
     if (years < 1) return 0;
     const Won step = current().longevity_step.at(school(i), d);
     const Won cap = current().longevity_cap_years.at(school(i), d);
-    if (Won v = 0; !__builtin_mul_overflow(step, std::min(years, cap), &v)) return v;
-    return money::to_int64(big(step) * big(std::min(years, cap)));
+    return (Exact(step) * Exact(std::min(years, cap))).floor();
 }
 
 Won holiday_bonus_per_payment(Date d) { return current().holiday_bonus_annual.at(true, d) / 2; }
@@ -117,22 +110,12 @@ Won holiday_bonus_for_month(Date d) {
 
 Won family_allowance(bool spouse, std::int64_t other_dependents, std::int64_t children) {
     const auto& s = current();
-    // In 64 bits where every step fits; else exactly, refusing only a total beyond 64 bits.
-    Won total = spouse ? s.family_allowance_spouse : 0, part = 0;
-    bool fits = !__builtin_mul_overflow(other_dependents, s.family_allowance_other_dependent, &part) &&
-                !__builtin_add_overflow(total, part, &total);
-    if (children >= 1) fits = fits && !__builtin_add_overflow(total, s.family_allowance_child[0], &total);
-    if (children >= 2) fits = fits && !__builtin_add_overflow(total, s.family_allowance_child[1], &total);
-    if (children >= 3)
-        fits = fits && !__builtin_mul_overflow(children - 2, s.family_allowance_child[2], &part) &&
-               !__builtin_add_overflow(total, part, &total);
-    if (fits) return total;
-    mpz_class sum = big(spouse ? s.family_allowance_spouse : 0);
-    sum += big(other_dependents) * big(s.family_allowance_other_dependent);
-    if (children >= 1) sum += big(s.family_allowance_child[0]);
-    if (children >= 2) sum += big(s.family_allowance_child[1]);
-    if (children >= 3) sum += (big(children) - 2) * big(s.family_allowance_child[2]);
-    return money::to_int64(sum);
+    Exact total = spouse ? s.family_allowance_spouse : 0;
+    total += Exact(other_dependents) * Exact(s.family_allowance_other_dependent);
+    if (children >= 1) total += Exact(s.family_allowance_child[0]);
+    if (children >= 2) total += Exact(s.family_allowance_child[1]);
+    if (children >= 3) total += (Exact(children) - 2) * Exact(s.family_allowance_child[2]);
+    return total.trunc();  // a whole number: refused only where the total leaves 64 bits
 }
 
 }  // namespace kelvo::rules::tables

@@ -90,35 +90,6 @@ TEST(MoneyRounding, FloorAndTruncDifferBelowZero) {
     EXPECT_EQ(money::floor(q("123456789012345678901/10")), mpz_class("12345678901234567890"));
 }
 
-TEST(MoneyFloorTo10Won, TruncatesDownToTheTenWon) {
-    struct Case {
-        const char* x;
-        kelvo::Won expected;
-    };
-    const Case cases[] = {
-        {"0", 0},
-        {"99999/10000", 0},
-        {"12340", 12340},
-        {"12349", 12340},
-        {"123459/10", 12340},   // 12,345.9
-        {"1234567/100", 12340}, // 12,345.67
-        {"3261119/1", 3261110},
-        {"-1", -10},            // floor, not toward zero
-        {"-10", -10},
-        {"-11", -20},
-        {"9223372036854775807", 9223372036854775800},
-        {"-9223372036854775800", -9223372036854775800},
-    };
-    for (const auto& c : cases) EXPECT_EQ(floor_to_10_won(q(c.x)), c.expected) << c.x;
-}
-
-TEST(MoneyFloorTo10Won, RefusesResultsBeyond64Bits) {
-    // floor(x / 10) fits, but times ten it does not.
-    EXPECT_THROW(floor_to_10_won(q("9223372036854775812")), kelvo::ValidationError);
-    EXPECT_THROW(floor_to_10_won(q("-9223372036854775808")), kelvo::ValidationError);
-    EXPECT_THROW(floor_to_10_won(q("1000000000000000000000")), kelvo::ValidationError);
-}
-
 TEST(MoneyToInt64, AcceptsTheWholeRangeAndRefusesBeyondIt) {
     EXPECT_EQ(to_int64(mpz_class("9223372036854775807")), std::numeric_limits<kelvo::Won>::max());
     EXPECT_EQ(to_int64(mpz_class("-9223372036854775808")), std::numeric_limits<kelvo::Won>::min());
@@ -144,58 +115,6 @@ TEST(MoneyToDouble, NearestDoubleWithTiesToEven) {
     EXPECT_EQ(to_double(1 + ulp / 2), 1.0);
     EXPECT_EQ(to_double(1 + ulp * 3 / 2), 1.0 + 2 * ulp.get_d());
     EXPECT_EQ(to_double(-(1 + ulp * 3 / 2)), -(1.0 + 2 * ulp.get_d()));
-}
-
-TEST(MoneyFraction64, AgreesWithExactArithmeticOrStepsAside) {
-    using kelvo::rules::money::Fraction64;
-    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max(), MIN = std::numeric_limits<std::int64_t>::min();
-    struct Case {
-        const char* f;
-        std::int64_t k, m;
-    };
-    const Case cases[] = {
-        {"3/5", 2'144'500, 21},  {"3/5", 2'144'500, 1},  {"1", 0, 7},       {"0", 5, 3},
-        {"-7/4", 10, 3},         {"3/5", -2'144'500, 22}, {"1", MAX, 1},     {"1", MIN, 1},
-        {"3/5", MAX / 3, 1},     {"3/5", MAX, 2},        {"1", 5, MAX},     {"9999/10000", MAX / 9999, 3},
-        {"3/5", MIN, 1},         {"2", MIN / 2, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.f) + " * " + std::to_string(c.k) + " / " + std::to_string(c.m));
-        const Rational x = q(c.f);
-        const auto f = fraction64(x);
-        ASSERT_TRUE(f.has_value());
-        const Rational exact = x * Rational(mpz_class(std::to_string(c.k))) / Rational(mpz_class(std::to_string(c.m)));
-        // times: the reduced product, or nothing beyond 64 bits.
-        const Rational product = x * Rational(mpz_class(std::to_string(c.k)));
-        if (const auto p = times(*f, c.k)) {
-            Rational r;
-            assign(r, *p);
-            EXPECT_EQ(r, product);
-            EXPECT_EQ(r.get_den(), product.get_den());  // reduced, positive denominator
-        } else {
-            EXPECT_TRUE(product.get_num() > kelvo::big(MAX) || product.get_num() < kelvo::big(MIN) || c.k == MIN);
-        }
-        if (const auto t = trunc_quotient(*f, c.k, c.m)) {
-            EXPECT_EQ(mpz_class(std::to_string(*t)), trunc(exact));
-        }
-    }
-    EXPECT_FALSE(fraction64(q("9223372036854775808/3")).has_value());
-    EXPECT_FALSE(trunc_quotient(*fraction64(q("3/5")), MAX, 1).has_value());  // 3 * MAX leaves 64 bits
-}
-
-TEST(MoneyFraction64, FloorTo10AndSumKeepTheRange) {
-    using kelvo::rules::money::floor_to_10;
-    using kelvo::rules::money::sum;
-    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max(), MIN = std::numeric_limits<std::int64_t>::min();
-    EXPECT_EQ(floor_to_10(1234), 1230);
-    EXPECT_EQ(floor_to_10(-1234), -1240);
-    EXPECT_EQ(floor_to_10(-1230), -1230);
-    EXPECT_EQ(floor_to_10(MAX), MAX - 7);
-    EXPECT_FALSE(floor_to_10(MIN).has_value());  // floor(MIN / 10) * 10 lies below the range
-    const kelvo::Won fits[] = {MAX, 1, -2};      // an intermediate sum leaves the range, the whole does not
-    EXPECT_EQ(sum(fits), MAX - 1);
-    const kelvo::Won beyond[] = {MAX, 1};
-    EXPECT_THROW(sum(beyond), kelvo::ValidationError);
 }
 
 }  // namespace
