@@ -18,7 +18,7 @@
 #include "kelvo/case/standards_file.h"
 #include "kelvo/case/calc.h"
 #include "kelvo/case/typed_case.h"
-#include "kelvo/cli_args.h"
+#include "kelvo/cli/cli_args.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/contract.h"
 #include "kelvo/export/hr_pack.h"
@@ -26,7 +26,7 @@
 #include "kelvo/export/workbook.h"
 #include "kelvo/export/worklog.h"
 #include "kelvo/paths.h"
-#include "kelvo/progress_line.h"
+#include "kelvo/cli/progress_line.h"
 #include "kelvo/text.h"
 #include "kelvo/version.h"
 #include "kelvo/case/result_json.h"
@@ -238,8 +238,8 @@ int batch_command(const std::vector<std::string>& args) {
         return EXIT_UNREADABLE;
     }
     // With rows on the same terminal a progress line would only break them up.
-    kelvo::ProgressLine progress(stderr, entries.size(),
-                                 kelvo::is_terminal(stderr) && (b.target || !kelvo::is_terminal(stdout)));
+    kelvo::cli::ProgressLine progress(stderr, entries.size(),
+                                 kelvo::cli::is_terminal(stderr) && (b.target || !kelvo::cli::is_terminal(stdout)));
     bool all_clean = true;
     std::size_t done = 0;
     const auto produce = [&](const std::function<void(const br::Row&)>& add) {
