@@ -24,7 +24,7 @@ test: build
 
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (any finding fails the run). Tests that only drive other programs (LibreOffice, the
-# package and install checks, the cross compiler) are left to the run above.
+# package and install checks, the cross compiler, clang's syntax check) are left to the run above.
 SANITIZED_DIR ?= build-sanitized
 SANITIZE_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -Wno-maybe-uninitialized
 test-sanitized: deps
@@ -33,7 +33,7 @@ test-sanitized: deps
 	cmake --build $(SANITIZED_DIR) --parallel --target kelvo_base_tests kelvo_rules_tests kelvo_case_tests kelvo_export_tests kelvo_tool_tests kelvo_gui_tests kelvo_gui_controller_tests
 	cd $(SANITIZED_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure --parallel 2 -E 'LibreOffice|InstallTree|Package\.|WindowsCode'
+		ctest --output-on-failure --parallel 2 -E 'LibreOffice|InstallTree|Package\.|WindowsCode|Clang\.'
 
 run: build
 	@if [ -x $(BUILD_DIR)/local_app ]; then \
@@ -51,17 +51,19 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelvo_gui_bench
 
 # A short libFuzzer run of every target (FUZZ_SECONDS each), seeded with the examples,
-# the template sources, the packed templates and the case files that once went wrong.
+# the template sources, the packed templates, the case files that once went wrong and the
+# shipped wage-standard files.
 # An input that runs longer than FUZZ_INPUT_SECONDS is a finding (a hang), not a stall.
 FUZZ_SECONDS ?= 30
 FUZZ_INPUT_SECONDS ?= 10
-FUZZ_TARGETS = case_fuzz text_fuzz hwpx_fuzz worklog_fuzz
+FUZZ_TARGETS = case_fuzz text_fuzz hwpx_fuzz worklog_fuzz standards_fuzz
 fuzz: deps build
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G $(GENERATOR) -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF -DKELVO_GUI=OFF \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=address,undefined,fuzzer-no-link"
 	cmake --build build-fuzz --target $(FUZZ_TARGETS)
 	mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZ_TARGETS))
 	cp examples/*.json tests/fixtures/cases/*.json build-fuzz/corpus/case_fuzz/
+	cp standards/*.json build-fuzz/corpus/standards_fuzz/
 	for f in templates/hwpx/*/Contents/section0.xml; do cp "$$f" "build-fuzz/corpus/hwpx_fuzz/$$(echo "$$f" | md5sum | cut -c1-8).xml"; done
 	cp $(BUILD_DIR)/templates/*.hwpx build-fuzz/corpus/hwpx_fuzz/
 	{ printf '\000'; cat $(BUILD_DIR)/templates/근무상황부.xlsx; } > build-fuzz/corpus/worklog_fuzz/whole.xlsx
@@ -71,6 +73,7 @@ fuzz: deps build
 	build-fuzz/text_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=256 build-fuzz/corpus/text_fuzz
 	build-fuzz/hwpx_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=65536 build-fuzz/corpus/hwpx_fuzz
 	build-fuzz/worklog_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=65536 build-fuzz/corpus/worklog_fuzz
+	build-fuzz/standards_fuzz -artifact_prefix=build-fuzz/ -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) -max_len=8192 build-fuzz/corpus/standards_fuzz
 
 # The Windows program, cross-built with mingw-w64 from Debian's source packages (the
 # dependency prefix is built once into ~/.cache/kelvo/ and reused): build-windows/ holds

@@ -15,10 +15,12 @@
 #include "kelvo/case/batch_report.h"
 #include "kelvo/export/summary_csv.h"
 #include "kelvo/case/report.h"
+#include "kelvo/case/standard_in_use.h"
 #include "kelvo/case/standards_file.h"
+#include "kelvo/case/standards_folders.h"
 #include "kelvo/case/calc.h"
 #include "kelvo/case/typed_case.h"
-#include "kelvo/cli_args.h"
+#include "kelvo/cli/cli_args.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/contract.h"
 #include "kelvo/export/hr_pack.h"
@@ -26,7 +28,7 @@
 #include "kelvo/export/workbook.h"
 #include "kelvo/export/worklog.h"
 #include "kelvo/paths.h"
-#include "kelvo/progress_line.h"
+#include "kelvo/cli/progress_line.h"
 #include "kelvo/text.h"
 #include "kelvo/version.h"
 #include "kelvo/case/result_json.h"
@@ -152,7 +154,7 @@ int standards_command(const std::vector<std::string>& args) {
     if (args.size() != 1 && (args.size() != 3 || args[1] != "check")) return usage();
     try {
         std::size_t first_user = 0;
-        auto files = sf::files_in_use(first_user);
+        auto files = kelvo::cases::standards_folders::files_in_use(first_user);
         if (args.size() == 3) {
             // The checked file comes last, after every file in use but itself.
             const std::filesystem::path file = kelvo::utf8_path(args[2]);
@@ -170,7 +172,7 @@ int standards_command(const std::vector<std::string>& args) {
 
 // Nothing is calculated with a wage standard that could not be read whole.
 std::optional<int> standard_unreadable() {
-    const std::string& fault = kelvo::cases::standards_file::load_at_start();
+    const std::string& fault = kelvo::cases::standard_in_use::load_at_start();
     if (fault.empty()) return std::nullopt;
     err(fault + "\n");
     return EXIT_UNREADABLE;
@@ -238,8 +240,8 @@ int batch_command(const std::vector<std::string>& args) {
         return EXIT_UNREADABLE;
     }
     // With rows on the same terminal a progress line would only break them up.
-    kelvo::ProgressLine progress(stderr, entries.size(),
-                                 kelvo::is_terminal(stderr) && (b.target || !kelvo::is_terminal(stdout)));
+    kelvo::cli::ProgressLine progress(stderr, entries.size(),
+                                      kelvo::cli::is_terminal(stderr) && (b.target || !kelvo::cli::is_terminal(stdout)));
     bool all_clean = true;
     std::size_t done = 0;
     const auto produce = [&](const std::function<void(const br::Row&)>& add) {

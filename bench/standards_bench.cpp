@@ -4,18 +4,20 @@
 
 #include <filesystem>
 
+#include "kelvo/case/standard_in_use.h"
 #include "kelvo/case/standards_file.h"
+#include "kelvo/case/standards_folders.h"
 
 namespace {
 
 namespace sf = kelvo::cases::standards_file;
 
 std::vector<std::filesystem::path> shipped() {
-    return sf::json_files(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    return kelvo::cases::standards_folders::json_files(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
 }
 
 [[maybe_unused]] const bool installed = [] {
-    sf::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standard_in_use::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 

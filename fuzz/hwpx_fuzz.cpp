@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "kelvo/case/model.h"
-#include "kelvo/case/standards_file.h"
+#include "kelvo/case/standard_in_use.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/contract.h"
 #include "kelvo/export/hwpx_common.h"
@@ -54,7 +54,7 @@ void fill_section(std::string_view bytes, Fill fill) {
 
 // The shipped wage standard, read once before the first input.
 [[maybe_unused]] static const bool kelvo_standard_installed = [] {
-    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standard_in_use::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 

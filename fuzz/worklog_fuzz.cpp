@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "kelvo/case/model.h"
-#include "kelvo/case/standards_file.h"
+#include "kelvo/case/standard_in_use.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/package.h"
@@ -50,7 +50,7 @@ const kelvo::exports::package::Package& form() {
 
 // The shipped wage standard, read once before the first input.
 [[maybe_unused]] static const bool kelvo_standard_installed = [] {
-    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standard_in_use::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     return true;
 }();
 

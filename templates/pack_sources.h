@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kelvo/atomic_file.h"
-#include "kelvo/cli_args.h"
+#include "kelvo/cli/cli_args.h"
 #include "kelvo/export/package.h"
 #include "kelvo/paths.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/progress_line.h"
+#include "kelvo/cli/progress_line.h"
 #include "tests/export/xlsx_test_support.h"
 #include "tests/test_platform.h"
 
@@ -158,10 +158,10 @@ TEST(ProgressLine, ThrottledAndClearedAndSilentWhenNotShown) {
     std::FILE* f = std::fopen(path.string().c_str(), "w+b");
     ASSERT_NE(f, nullptr);
     {
-        kelvo::ProgressLine hidden(f, 3, false);
+        kelvo::cli::ProgressLine hidden(f, 3, false);
         hidden.update(1);
     }
-    kelvo::ProgressLine line(f, 12, true);
+    kelvo::cli::ProgressLine line(f, 12, true);
     line.update(1);
     line.update(2);  // within a tenth of a second of the last: not shown
     line.finish();

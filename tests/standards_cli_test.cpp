@@ -43,13 +43,15 @@ const std::string EXAMPLE = "'" + (fs::path(KELVO_SOURCE_DIR) / "examples" / "sc
 
 TEST_F(StandardsCliTest, ListsTheFilesInUseAndWhatTheyCover) {
     KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
-    const fs::path raise = user_file("2027.json", R"({"effective": "2027-03-01", "amounts": {"meal_allowance": 170000}})");
+    const fs::path raise = user_file("2027.json", R"({"effective": "2027-03-01", "amounts": {"meal_allowance": 170000,
+        "employment_insurance_percent": {"amount": 1.15, "effective": "2027-01-01"}}})");
     const Outcome o = kelvo("standards");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, SHIPPED + "/2025.json (기본 제공): 금액 처음부터 적용; 공휴일 2025년\n" + SHIPPED +
                          "/2026.json (기본 제공): 금액 2026-01-01, 2026-03-01 적용; 공휴일 2026년\n" + SHIPPED +
                          "/2027-holidays.json (기본 제공): 공휴일 2027년\n" + raise.string() +
-                         " (사용자 폴더): 금액 2027-03-01 적용\n공휴일 자료: 2025, 2026, 2027년\n");
+                         " (사용자 폴더): 금액 2027-01-01, 2027-03-01 적용\n공휴일 자료: 2025, 2026, 2027년\n"
+                         "고용보험료율: 처음부터 0.9%, 2027-01-01부터 1.15%\n");
     EXPECT_EQ(kelvo("standards check '" + raise.string() + "'").out, o.out);
     EXPECT_EQ(kelvo("standards list").status, 64);
 }

@@ -10,7 +10,7 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for f in kelvo/gui/platform.cpp kelvo/atomic_file.cpp kelvo/cli_args.cpp kelvo/data_dir.cpp; do
+for f in kelvo/gui/platform.cpp kelvo/atomic_file.cpp kelvo/cli/cli_args.cpp kelvo/data_dir.cpp; do
   "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$src" -c "$src/$f" -o "$out/$(basename "$f").o"
 done
 # The programs' resources (icon, version information, manifest), filled in as CMake does.

@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "kelvo/gui/main_window.h"
-#include "kelvo/case/standards_file.h"
+#include "kelvo/case/standard_in_use.h"
 
 using namespace kelvo::gui::window;
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     // Qt's arguments are read from the wide command line on Windows (Korean folder names).
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) return 64;
-    if (!kelvo::cases::standards_file::load_at_start().empty()) return 2;
+    if (!kelvo::cases::standard_in_use::load_at_start().empty()) return 2;
     const QString folder = args[1];
     QDir().mkpath(folder);
     MainWindow window;

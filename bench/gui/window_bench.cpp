@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 #include "kelvo/gui/main_window.h"
-#include "kelvo/case/standards_file.h"
+#include "kelvo/case/standard_in_use.h"
 
 using namespace kelvo::gui::window;
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    kelvo::cases::standards_file::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
+    kelvo::cases::standard_in_use::install_folder(std::filesystem::path(KELVO_SOURCE_DIR) / "standards");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

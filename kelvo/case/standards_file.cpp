@@ -1,20 +1,18 @@
 #include "kelvo/case/standards_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <unicode/utf8.h>
 
-#include "kelvo/data_dir.h"
-#include "kelvo/text.h"
+#include "kelvo/format.h"
 #include "kelvo/paths.h"
+#include "kelvo/text.h"
 
 namespace kelvo::cases::standards_file {
 
@@ -62,6 +60,22 @@ struct At {
         if (w < 0) fail("금액은 0 이상의 정수(원)여야 합니다 (" + dump() + ")");
         return w;
     }
+    // A percentage with at most three decimals, below 100, in thousandths of a percent (0.9 is
+    // 900). The number is taken as its shortest text that reads back the same, which is the
+    // text the file gives it, so that 0.9 is exactly nine tenths.
+    Won thousandths_of_percent() const {
+        const std::string bad = "비율은 0 이상 100 미만의 백분율(%)이며 소수점 아래 셋째 자리까지 적습니다 (" + dump() + ")";
+        if (!v.is_number()) fail(bad);
+        const std::string t = v.dump();
+        const std::size_t point = t.find('.');
+        const std::string whole = t.substr(0, point);
+        const std::string fraction = point == std::string::npos ? std::string() : t.substr(point + 1);
+        const auto digits = [](const std::string& x, std::size_t most) {
+            return !x.empty() && x.size() <= most && std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (!digits(whole, 2) || (point != std::string::npos && !digits(fraction, 3))) fail(bad);
+        return std::stoll(whole) * 1000 + std::stoll((fraction + "000").substr(0, 3));
+    }
     std::string name() const {
         if (!v.is_string() || text::trim(v.get<std::string>()).empty()) fail("비어 있지 않은 글자여야 합니다");
         return v.get<std::string>();
@@ -101,11 +115,9 @@ struct DuplicateKey {
     std::string key;
 };
 
-Json parse(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(file, "", "파일이 없거나 열 수 없습니다");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(file, "", "파일을 읽을 수 없습니다");
+Json parse(const FileText& text) {
+    const fs::path& file = text.path;
+    const std::string& bytes = text.bytes;
     const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
     const auto n = static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX));
     for (int32_t i = 0; i < n;) {
@@ -155,6 +167,9 @@ struct DatedField {
     const char* key;
     Dated Standard::*member;
     bool one_date;  // applies from the same day for both kinds of institution
+    bool percent = false;  // a rate in percent (kept in thousandths), not an amount in won
+
+    const char* noun() const { return percent ? "비율" : "금액"; }
 };
 
 const DatedField DATED[] = {
@@ -165,6 +180,8 @@ const DatedField DATED[] = {
     {"longevity_step", &Standard::longevity_step, false},
     {"longevity_cap_years", &Standard::longevity_cap_years, false},
     {"holiday_bonus_annual", &Standard::holiday_bonus_annual, true},
+    // Set by law, not by the wage standard: one date for every institution.
+    {"employment_insurance_percent", &Standard::employment_insurance_rate, true, true},
 };
 
 // A function, not a namespace-scope set: programs may read a standard from their own static
@@ -199,8 +216,8 @@ struct Merger {
         const std::string key = std::string(f.key) + (school ? ".school" : ".office");
         const auto [it, fresh] = steps.emplace(std::make_pair(key, from), Origin{a.file, a.where});
         if (!fresh && !(it->second.file == a.file && it->second.where == a.where))
-            a.fail("적용일 " + date_text(from) + "의 금액이 \"" + path_text(it->second.file) + "\"의 " + it->second.where +
-                   "에도 있습니다 (한 적용일에는 한 금액만 둘 수 있습니다)");
+            a.fail("적용일 " + date_text(from) + "의 " + f.noun() + "이 \"" + path_text(it->second.file) + "\"의 " +
+                   it->second.where + "에도 있습니다 (한 적용일에는 한 " + f.noun() + "만 둘 수 있습니다)");
         if (!fresh) return;
         auto& v = school ? (s.*f.member).school : (s.*f.member).office;
         v.push_back({from, value});
@@ -217,21 +234,23 @@ struct Merger {
         for (const auto& f : DATED) {
             if (!a.v.contains(f.key)) continue;
             const At e = a[f.key];
+            const auto value_of = [&f](const At& v) { return f.percent ? v.thousandths_of_percent() : v.amount(); };
             Won value;
             std::optional<From> from = file_from;
             if (e.v.is_object()) {
                 e.object({"amount", "effective"});
-                if (!e.v.contains("amount")) e.fail("\"amount\"(금액)가 있어야 합니다");
-                value = e["amount"].amount();
+                if (!e.v.contains("amount")) e.fail("\"amount\"(" + std::string(f.noun()) + ")가 있어야 합니다");
+                value = value_of(e["amount"]);
                 if (e.v.contains("effective")) from = from_of(e["effective"]);
             } else {
-                value = e.amount();
+                value = value_of(e);
             }
             const From at = from.value_or(From{FROM_START, FROM_START});
             if (f.one_date && at.school != at.office)
-                e.fail("이 금액은 학교와 교육행정기관에 같은 날부터 적용됩니다: 시행일을 하나의 날짜로 적으세요");
+                e.fail("이 " + std::string(f.noun()) + "은 학교와 교육행정기관에 같은 날부터 적용됩니다: 시행일을 하나의 날짜로 적으세요");
             add_step(e, f, true, at.school, value);
             add_step(e, f, false, at.office, value);
+            if (f.member == &Standard::employment_insurance_rate) sum.insurance_rates.push_back({at.school, value});
             dates.insert(at.school);
             dates.insert(at.office);
         }
@@ -323,11 +342,11 @@ struct Merger {
         }
     }
 
-    void file(const fs::path& path, bool user) {
-        const Json doc = parse(path);
-        const At root{path, doc, ""};
+    void file(const FileText& text) {
+        const Json doc = parse(text);
+        const At root{text.path, doc, ""};
         root.object({"title", "effective", "amounts", "jobs", "allowances", "holidays", "lunar_holidays"});
-        FileSummary sum{path, user};
+        FileSummary sum{text.path, text.user};
         if (doc.contains("title")) sum.title = root["title"].name();
         if (doc.contains("effective") && !doc.contains("amounts"))
             root["effective"].fail("시행일은 금액(\"amounts\")과 함께 적습니다");
@@ -346,117 +365,67 @@ struct Merger {
                               (names.empty() ? std::string("없음") : text::join(names, ", ")) + ")");
     }
 
-    Standard finish() {
+    Loaded finish() {
         for (const auto& f : DATED)
             for (bool school : {true, false}) {
                 auto& v = school ? (s.*f.member).school : (s.*f.member).office;
                 std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
                 if (v.empty() || v.front().from != FROM_START)
-                    missing(std::string("amounts.") + f.key + " (시행일 없이 처음부터 적용되는 금액)");
+                    missing(std::string("amounts.") + f.key + " (시행일 없이 처음부터 적용되는 " + f.noun() + ")");
             }
         if (!jobs_given) missing("jobs");
         for (const auto& key : fixed_keys())
             if (!fixed_given.count(key)) missing("allowances." + key);
-        // Jobs named by the allowances must be graded jobs, or the allowance would never apply.
         std::sort(s.holidays.begin(), s.holidays.end(), [](const auto& a, const auto& b) { return a.day < b.day; });
-        for (const auto& [d, origin] : lunar) {
+        for (const auto& entry : lunar) {
+            const Date d = entry.first;  // named, not bound: clang 14 captures no structured binding
             const auto h = std::find_if(s.holidays.begin(), s.holidays.end(), [&](const auto& r) { return r.day == d; });
             if (h == s.holidays.end() || !h->lunar_break)
-                fail(origin.file, origin.where,
+                fail(entry.second.file, entry.second.where,
                      "명절 날짜 " + iso(d) + "은 공휴일 목록에 \"lunar_break\": true인 날로 있어야 합니다");
         }
         std::sort(s.lunar_holidays.begin(), s.lunar_holidays.end());
-        return std::move(s);
+        return {std::move(s), std::move(files)};
     }
 };
 
 }  // namespace
 
-fs::path shipped_dir() { return data_dir() / "standards"; }
-
-fs::path user_dir() {
-#ifdef _WIN32
-    if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata && *appdata)
-        return fs::path(appdata) / "kelvo" / "standards";
-    return {};
-#else
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "kelvo" / "standards";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "kelvo" / "standards";
-    return {};
-#endif
-}
-
-std::vector<fs::path> json_files(const fs::path& folder) {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    if (folder.empty() || !fs::exists(folder, ec)) return out;
-    fs::directory_iterator it(folder, ec);
-    if (ec) throw ValidationError("임금 기준 폴더 \"" + path_text(folder) + "\"를 읽을 수 없습니다");
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) throw ValidationError("임금 기준 폴더 \"" + path_text(folder) + "\"를 읽을 수 없습니다");
-        if (it->path().extension() == ".json" && !it->is_directory(ec)) out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename().u8string() < b.filename().u8string();
-    });
+FileText load(const fs::path& file, bool user) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail(file, "", "파일이 없거나 열 수 없습니다");
+    FileText out{file, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), user};
+    if (in.bad()) fail(file, "", "파일을 읽을 수 없습니다");
     return out;
 }
 
 Loaded read(const std::vector<fs::path>& files, std::size_t first_user) {
     Merger m;
-    for (std::size_t i = 0; i < files.size(); ++i) m.file(files[i], i >= first_user);
-    Loaded out;
-    out.standard = m.finish();
-    out.files = std::move(m.files);
-    return out;
+    for (std::size_t i = 0; i < files.size(); ++i) m.file(load(files[i], i >= first_user));
+    return m.finish();
 }
 
-std::vector<fs::path> files_in_use(std::size_t& first_user) {
-    std::vector<fs::path> files = json_files(shipped_dir());
-    if (files.empty()) throw ValidationError("기본 임금 기준 파일이 없습니다: \"" + path_text(shipped_dir()) + "\" (프로그램을 다시 설치하세요)");
-    first_user = files.size();
-    for (auto& f : json_files(user_dir())) files.push_back(std::move(f));
-    return files;
+Loaded merge(const std::vector<FileText>& files) {
+    Merger m;
+    for (const auto& f : files) m.file(f);
+    return m.finish();
 }
 
 namespace {
 
-struct StartState {
-    bool done = false;
-    std::string error;
-    std::vector<FileSummary> files;
-};
-
-StartState& start_state() {
-    static StartState s;
-    return s;
+// "처음부터 0.9%, 2027-01-01부터 1.15%": the rates of every file, by date.
+std::string insurance_rates_text(const std::vector<FileSummary>& files) {
+    std::vector<Dated::Step> steps;
+    for (const auto& f : files) steps.insert(steps.end(), f.insurance_rates.begin(), f.insurance_rates.end());
+    std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+    std::vector<std::string> parts;
+    for (const auto& step : steps)
+        parts.push_back((step.from == FROM_START ? std::string("처음부터") : iso(step.from) + "부터") + " " +
+                        format::short_number(static_cast<double>(step.value) / 1000) + "%");
+    return parts.empty() ? std::string("없음") : text::join(parts, ", ");
 }
 
 }  // namespace
-
-const std::string& load_at_start() {
-    StartState& st = start_state();
-    if (st.done) return st.error;
-    st.done = true;
-    try {
-        std::size_t first_user = 0;
-        const auto files = files_in_use(first_user);
-        Loaded l = read(files, first_user);
-        rules::standard::install(std::move(l.standard));
-        st.files = std::move(l.files);
-    } catch (const ValidationError& e) {
-        st.error = e.what();
-    }
-    return st.error;
-}
-
-const std::vector<FileSummary>& in_use() { return start_state().files; }
-
-void install_folder(const fs::path& folder) {
-    const auto files = json_files(folder);
-    rules::standard::install(read(files, files.size()).standard);
-}
 
 std::string describe(const std::vector<FileSummary>& files) {
     std::string out;
@@ -477,7 +446,7 @@ std::string describe(const std::vector<FileSummary>& files) {
     std::vector<std::string> years;
     for (int y : holiday_years) years.push_back(std::to_string(y));
     out += "공휴일 자료: " + (years.empty() ? std::string("없음") : text::join(years, ", ") + "년");
-    return out;
+    return out + "\n고용보험료율: " + insurance_rates_text(files);
 }
 
 }  // namespace kelvo::cases::standards_file

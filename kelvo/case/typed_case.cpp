@@ -3,7 +3,6 @@
 #include "kelvo/case/typed_case.h"
 
 #include <cmath>
-#include <tuple>
 
 #include "kelvo/case/choices.h"
 #include "kelvo/text.h"
@@ -59,6 +58,14 @@ void read_calendar(const CaseData& c, Reading& r) {
     r.cleaning_rows = c.calendar_periods("청소일");
 }
 
+// A typed date, its label in messages and where it goes. Named members, not a tuple taken
+// apart: a lambda captures them below, which clang 14 refuses for structured bindings.
+struct DatedField {
+    const std::string* typed;
+    const char* label;
+    std::optional<Date>* target;
+};
+
 // Runs the checks in their fixed order; each failing check adds its message.
 std::vector<std::string> read(const CaseData& c, Reading& r) {
     std::vector<std::string> out;
@@ -110,13 +117,12 @@ std::vector<std::string> read(const CaseData& c, Reading& r) {
         if (text::is_blank(c.original_worker)) out.emplace_back("원근로자 성명을 입력하세요");
         if (text::is_blank(c.leave_kind)) out.emplace_back("복무 및 휴직 종류를 입력하세요");
     }
-    const std::tuple<const std::string*, const char*, std::optional<Date>*> dated[] = {
-        {&c.birth, "생년월일", &r.birth},
-        {&c.first_hired, "최초채용일", &r.first_hired},
-        {&c.signed_on, "계약체결일", &r.signed_on},
-        {&c.leave_start, "복무 시작일", &r.leave_start},
-        {&c.leave_end, "복무 종료일", &r.leave_end}};
-    for (const auto& [field, label, target] : dated) check([&] { *target = model::labeled_date(*field, label); });
+    const DatedField dated[] = {{&c.birth, "생년월일", &r.birth},
+                                {&c.first_hired, "최초채용일", &r.first_hired},
+                                {&c.signed_on, "계약체결일", &r.signed_on},
+                                {&c.leave_start, "복무 시작일", &r.leave_start},
+                                {&c.leave_end, "복무 종료일", &r.leave_end}};
+    for (const DatedField& f : dated) check([&] { *f.target = model::labeled_date(*f.typed, f.label); });
     check([&] {
         try {
             if (const auto first = model::parse_month(c.settlement_month)) r.settlement_month = year_month(*first);
@@ -157,8 +163,9 @@ Interpretation interpret(std::shared_ptr<const CaseData> record) {
     result.problems = read(c, r);
     if (!result.problems.empty()) return result;
 
-    // Made in place: a case is large, and moving it would touch every text.
-    Case& t = result.typed.emplace(std::move(record), std::move(*r.contract));
+    // Filled in place: a whole case is large, and moving it would touch every text (the one
+    // move here is of a case holding only its record and contract).
+    Case& t = result.typed.emplace(Case{std::move(record), std::move(*r.contract)});
     t.birth = r.birth;
     t.first_hired = r.first_hired;
     t.signed_on = r.signed_on;

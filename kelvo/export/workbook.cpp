@@ -95,14 +95,37 @@ std::string daily_period_text(const CaseResult& result, const Case& c) {
     return iso(span->first) + " ~ " + iso(span->second);
 }
 
-// The school year of the daily-rate sheet: that of the stretch's start, else of the
-// first rate period, else of the contract start.
+// The first day of the daily-rate part: the stretch's start, else the first rate period's,
+// else the contract start.
+Date daily_first_day(const Case& c, const CaseResult& result) {
+    if (const auto span = daily_stretch(result)) return span->first;
+    if (result.daily && !result.daily->rate_periods.empty()) return result.daily->rate_periods.front().start;
+    return c.start();
+}
+
+// The school year of the daily-rate sheet: that of its first day.
 std::optional<int> daily_school_year(const Case& c, const CaseResult& result) {
-    std::optional<Date> start;
-    if (const auto span = daily_stretch(result)) start = span->first;
-    else if (result.daily && !result.daily->rate_periods.empty()) start = result.daily->rate_periods.front().start;
-    else start = c.start();
-    return school_year(year_month(*start));
+    return school_year(year_month(daily_first_day(c, result)));
+}
+
+// The two-level header: merged blocks first, then the second-level cells beneath.
+void daily_header(Sheet& sheet, bool several, const std::string& insurance_percent) {
+    const Style white = header_style(false);
+    sheet.merge(3, 0, 4, 0, "성명", white);
+    sheet.merge(3, 1, 3, 3, "1일 보수액", white);
+    sheet.merge(3, 4, 3, 7, "근무일수", white);
+    sheet.merge(3, 8, 4, 8, several ? "지급액\n(단가별 합산)" : "지급액\n(c×d)", white);
+    sheet.merge(3, 9, 4, 9, "고용보험료\n(" + insurance_percent + ")", white);
+    sheet.merge(3, 10, 4, 10, "실지급금액", white);
+    sheet.merge(3, 11, 4, 11, "비고", white);
+    const char* const second[] = {"시간급\n(a)", "시간수\n(b)", "금액\n(a×b=c)", "근로일", "유급휴일", "주휴", "계\n(d)"};
+    for (int col = 1; col <= 7; ++col) {
+        Style s = header_style(col == 1 || col == 2);
+        s.border = box(Line::DOUBLE, Line::MEDIUM);
+        sheet.text(4, col, second[col - 1], s);
+    }
+    sheet.height(3, 28.5);
+    sheet.height(4, 28.5);
 }
 
 void daily_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
@@ -120,26 +143,14 @@ void daily_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
     for (int col = 4; col <= DAILY_LAST_COL; ++col) sheet.blank(1, col, line2);
     sheet.height(1, 21);
 
-    // Two-level header: merged blocks first, then the second-level cells beneath.
-    const Style white = header_style(false);
-    sheet.merge(3, 0, 4, 0, "성명", white);
-    sheet.merge(3, 1, 3, 3, "1일 보수액", white);
-    sheet.merge(3, 4, 3, 7, "근무일수", white);
-    sheet.merge(3, 8, 4, 8, several ? "지급액\n(단가별 합산)" : "지급액\n(c×d)", white);
-    sheet.merge(3, 9, 4, 9, "고용보험료\n(0.9%)", white);
-    sheet.merge(3, 10, 4, 10, "실지급금액", white);
-    sheet.merge(3, 11, 4, 11, "비고", white);
-    const char* const second[] = {"시간급\n(a)", "시간수\n(b)", "금액\n(a×b=c)", "근로일", "유급휴일", "주휴", "계\n(d)"};
-    for (int col = 1; col <= 7; ++col) {
-        Style s = header_style(col == 1 || col == 2);
-        s.border = box(Line::DOUBLE, Line::MEDIUM);
-        sheet.text(4, col, second[col - 1], s);
-    }
-    sheet.height(3, 28.5);
-    sheet.height(4, 28.5);
+    // The employment-insurance rate in force on the first day, as the standard gives it.
+    const Date first_day = daily_first_day(c, result);
+    const std::string insurance_percent =
+        short_number(static_cast<double>(rules::tables::employment_insurance_rate(first_day)) / 1000) + "%";
+    daily_header(sheet, several, insurance_percent);
 
     const Won gross = d.gross_pay();
-    const Won insurance = detail::employment_insurance(gross);
+    const Won insurance = rules::tables::employment_insurance(gross, first_day);
     auto figure = [](int col) {
         return Style{.size = 11, .bold = col >= 1 && col <= 7, .halign = HAlign::CENTER, .valign = VAlign::CENTER,
                      .wrap = true, .border = box(Line::MEDIUM), .money = col == 1 || col == 3 || col == 8 || col == 9 ||
@@ -163,7 +174,7 @@ void daily_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
     sheet.height(5, 42);
 
     sheet.merge(6, 0, 7, DAILY_LAST_COL,
-                "※ 고용보험료는 제공된 일급제 양식에 따라 지급액의 0.9%를 적용하고 10원 단위로 절사합니다.",
+                "※ 고용보험료는 제공된 일급제 양식에 따라 지급액의 " + insurance_percent + "를 적용하고 10원 단위로 절사합니다.",
                 note_style(9));
 
     int last_row = 7;
@@ -451,18 +462,6 @@ void summary_sheet(BookWriter& book, const Case& c, const CaseResult& result) {
                 note_style(9));
     sheet.print_area(row + 3, SUMMARY_LAST_COL);
 }
-
-}  // namespace
-
-Won detail::employment_insurance(Won gross_pay) {
-    // Exact for any 64-bit amount: the product may not fit in 64 bits.
-    const mpz_class tenths = big(gross_pay) * 9;
-    mpz_class tens;
-    mpz_fdiv_q_ui(tens.get_mpz_t(), tenths.get_mpz_t(), 10000);
-    return rules::money::to_int64(tens * 10);
-}
-
-namespace {
 
 // A result with problems or without any wage result has nothing to write.
 void refuse_empty(const CaseResult& result) {

@@ -22,11 +22,4 @@ std::filesystem::path write(const cases::Case& c, const calc::CaseResult& result
 std::filesystem::path write(const cases::model::CaseData& c, const calc::CaseResult& result,
                             const std::filesystem::path& path);
 
-namespace detail {
-
-// Employment insurance of the daily-rate form: 0.9 % of the gross pay, down to 10 won.
-Won employment_insurance(Won gross_pay);
-
-}  // namespace detail
-
 }  // namespace kelvo::exports::workbook

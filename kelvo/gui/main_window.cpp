@@ -1,7 +1,7 @@
 #include "kelvo/gui/main_window.h"
 
 #include "kelvo/data_dir.h"
-#include "kelvo/case/standards_file.h"
+#include "kelvo/case/standard_in_use.h"
 #include "kelvo/version.h"
 
 #include <QApplication>
@@ -157,7 +157,7 @@ QWidget* MainWindow::build_nav() {
     v->addStretch(1);
     auto* version = new QLabel("v" + QString::fromUtf8(APP_VERSION.data(), APP_VERSION.size()), nav);
     version->setObjectName("version");
-    version->setToolTip(qs("임금 기준 파일\n" + cases::standards_file::describe(cases::standards_file::in_use())));
+    version->setToolTip(qs("임금 기준 파일\n" + cases::standards_file::describe(cases::standard_in_use::in_use())));
     version->setContentsMargins(18, 0, 18, 18);
     v->addWidget(version);
     return nav;
@@ -286,7 +286,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 int run(int argc, char** argv) {
     enable_windows_dpi_awareness();
     QApplication app(argc, argv);
-    if (const std::string& fault = cases::standards_file::load_at_start(); !fault.empty()) {
+    if (const std::string& fault = cases::standard_in_use::load_at_start(); !fault.empty()) {
         Dialogs().error(nullptr, "임금 기준 파일 오류", qs(fault + "\n\n계산할 수 없어 프로그램을 닫습니다."));
         return 2;
     }

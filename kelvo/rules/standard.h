@@ -39,6 +39,9 @@ struct Standard {
     Dated longevity_step;
     Dated longevity_cap_years;
     Dated holiday_bonus_annual;
+    // The employment-insurance rate deducted from daily-rate pay, in thousandths of a percent
+    // (0.9 % is 900) so that it stays exact; the same steps for schools and offices.
+    Dated employment_insurance_rate;
 
     std::set<std::string> type1_jobs;
     std::set<std::string> type2_jobs;

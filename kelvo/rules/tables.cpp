@@ -79,6 +79,21 @@ Won base_pay(PayGrade g, Institution i, Date d) {
 // Meal allowance and holiday bonus change on the same day for both kinds of institution.
 Won meal_allowance(Date d) { return current().meal_allowance.at(true, d); }
 
+Won employment_insurance_rate(Date d) { return current().employment_insurance_rate.at(true, d); }
+
+Won employment_insurance(Won gross_pay, Date d) {
+    // gross × rate / 100,000, floored to tens of won, exactly in 64 bits: the pay is split at a
+    // million so that neither product can overflow (the standard keeps the rate below 100 %).
+    constexpr Won TENS = 1000000;  // the rate's 100,000 × 10 won
+    Won high = gross_pay / TENS, low = gross_pay % TENS;
+    if (low < 0) {
+        low += TENS;
+        --high;
+    }
+    const Won rate = employment_insurance_rate(d);
+    return (high * rate + low * rate / TENS) * 10;
+}
+
 Won special_duty_allowance(std::string_view job) {
     const auto& m = current().special_duty_allowance;
     const auto it = m.find(std::string(job));

@@ -51,6 +51,11 @@ Won living_wage(Institution i, Date d);
 std::vector<Date> living_wage_changes(Institution i);
 Won base_pay(PayGrade g, Institution i, Date d);
 Won meal_allowance(Date d);
+// The employment-insurance rate in force on `d`, in thousandths of a percent (0.9 % is 900).
+Won employment_insurance_rate(Date d);
+// Employment insurance deducted from a daily-rate gross pay: the rate in force on `d`,
+// rounded down to 10 won.
+Won employment_insurance(Won gross_pay, Date d);
 Won special_duty_allowance(std::string_view job);
 Won cook_special_duty_allowance(Won base_monthly);
 Won longevity_allowance(std::int64_t years, Institution i, Date d);

@@ -11,6 +11,8 @@
 
 #include "kelvo/case/model.h"
 #include "kelvo/case/calc.h"
+#include "kelvo/case/standard_in_use.h"
+#include "kelvo/case/standards_folders.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/tables.h"
 
@@ -23,7 +25,7 @@ using kelvo::rules::tables::Institution;
 
 const fs::path SHIPPED = fs::path(KELVO_SOURCE_DIR) / "standards";
 
-std::vector<fs::path> shipped() { return sf::json_files(SHIPPED); }
+std::vector<fs::path> shipped() { return kelvo::cases::standards_folders::json_files(SHIPPED); }
 
 class StandardsFileTest : public ::testing::Test {
 protected:
@@ -33,7 +35,7 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        sf::install_folder(SHIPPED);
+        kelvo::cases::standard_in_use::install_folder(SHIPPED);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -73,7 +75,7 @@ TEST_F(StandardsFileTest, ShippedFilesGiveTheTablesOfThreeYears) {
               (SHIPPED / "2025.json").string() + " (기본 제공): 금액 처음부터 적용; 공휴일 2025년\n" +
                   (SHIPPED / "2026.json").string() + " (기본 제공): 금액 2026-01-01, 2026-03-01 적용; 공휴일 2026년\n" +
                   (SHIPPED / "2027-holidays.json").string() + " (기본 제공): 공휴일 2027년\n" +
-                  "공휴일 자료: 2025, 2026, 2027년");
+                  "공휴일 자료: 2025, 2026, 2027년\n" + "고용보험료율: 처음부터 0.9%");
 }
 
 // Each fault is refused with a message naming the file and the line or the entry.
@@ -114,6 +116,23 @@ TEST_F(StandardsFileTest, BadFilesAreRefusedWithTheFileAndThePlace) {
          "의 항목 lunar_holidays[0]: 명절 날짜 2028-01-26은 공휴일 목록에 \"lunar_break\": true인 날로 있어야 합니다"},
         {"bonus month 13", R"({"allowances": {"regular_bonus_months": [1, 13]}})",
          "의 항목 allowances.regular_bonus_months[1]: 월은 1부터 12까지입니다 (13)"},
+        {"rate with four decimals", R"({"effective": "2027-01-01", "amounts": {"employment_insurance_percent": 0.9125}})",
+         "의 항목 amounts.employment_insurance_percent: 비율은 0 이상 100 미만의 백분율(%)이며 소수점 아래 셋째 자리까지 "
+         "적습니다 (0.9125)"},
+        {"rate of 100 %", R"({"effective": "2027-01-01", "amounts": {"employment_insurance_percent": {"amount": 100}}})",
+         "의 항목 amounts.employment_insurance_percent.amount: 비율은 0 이상 100 미만의 백분율(%)이며 소수점 아래 셋째 "
+         "자리까지 적습니다 (100)"},
+        {"negative rate", R"({"effective": "2027-01-01", "amounts": {"employment_insurance_percent": -0.5}})",
+         "의 항목 amounts.employment_insurance_percent: 비율은 0 이상 100 미만의 백분율(%)이며 소수점 아래 셋째 자리까지 "
+         "적습니다 (-0.5)"},
+        {"rate as text", R"({"effective": "2027-01-01", "amounts": {"employment_insurance_percent": "0.9%"}})",
+         "의 항목 amounts.employment_insurance_percent: 비율은 0 이상 100 미만의 백분율(%)이며 소수점 아래 셋째 자리까지 "
+         "적습니다 (\"0.9%\")"},
+        {"rate on two dates", R"({"effective": {"school": "2027-03-01", "office": "2027-01-01"}, "amounts": {"employment_insurance_percent": 1}})",
+         "의 항목 amounts.employment_insurance_percent: 이 비율은 학교와 교육행정기관에 같은 날부터 적용됩니다: 시행일을 하나의 날짜로 적으세요"},
+        {"second first rate", R"({"amounts": {"employment_insurance_percent": 1}})",
+         "의 항목 amounts.employment_insurance_percent: 적용일 처음부터의 비율이 \"" + (SHIPPED / "2025.json").string() +
+             "\"의 amounts.employment_insurance_percent에도 있습니다 (한 적용일에는 한 비율만 둘 수 있습니다)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +153,19 @@ TEST_F(StandardsFileTest, RequiredEntriesMustBePresent) {
                   "임금 기준에 필요한 항목이 없습니다: amounts.living_wage_hourly (시행일 없이 처음부터 적용되는 금액) "
                   "(읽은 파일: \"" + only.string() + "\")");
     }
+}
+
+// A new employment-insurance rate is a data file: exact to three decimals (1.15 is no
+// binary fraction), in force from its date, and listed.
+TEST_F(StandardsFileTest, InsuranceRateIsReadExactlyAndListedByDate) {
+    const fs::path p = write("2027-insurance.json", R"({"amounts": {"employment_insurance_percent": {"amount": 1.15, "effective": "2027-01-01"}}})");
+    const sf::Loaded l = with_user(p);
+    EXPECT_EQ(l.files.back().from_dates, (std::vector<std::string>{"2027-01-01"}));
+    EXPECT_EQ(sf::describe(l.files).substr(sf::describe(l.files).rfind('\n') + 1), "고용보험료율: 처음부터 0.9%, 2027-01-01부터 1.15%");
+    kelvo::rules::standard::install(l.standard);
+    EXPECT_EQ(kelvo::rules::tables::employment_insurance_rate(ymd(2026, 12, 31)), 900);
+    EXPECT_EQ(kelvo::rules::tables::employment_insurance_rate(ymd(2027, 1, 1)), 1150);
+    EXPECT_EQ(kelvo::rules::tables::employment_insurance(1'000'000, ymd(2027, 1, 1)), 11'500);
 }
 
 // A revision in the user's folder raising one amount from a date changes the months from

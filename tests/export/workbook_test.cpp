@@ -23,6 +23,7 @@
 #include "kelvo/case/model.h"
 #include "kelvo/case/report.h"
 #include "kelvo/case/calc.h"
+#include "kelvo/rules/standard.h"
 #include "tests/export/xlsx_test_support.h"
 #include "kelvo/paths.h"
 #include "tests/test_platform.h"
@@ -313,6 +314,36 @@ TEST_F(XlsxTest, DailySheetLayoutWithOneRatePeriod) {
         EXPECT_LE(std::stoi(address.substr(1)), 8) << address << " below the table";
 }
 
+// A new employment-insurance rate from the daily-rate part's first day (2026-03-02) is the
+// sheet's, in its header, its note and its amounts; one from the day after is not.
+TEST_F(XlsxTest, DailySheetTakesTheInsuranceRateOfItsFirstDay) {
+    NEED_READER();
+    namespace standard = kelvo::rules::standard;
+    const standard::Standard shipped = standard::current();
+    const CaseData c = example("extension-switch");
+    const CaseResult r = kelvo::calc::run(c);
+    struct Case {
+        kelvo::Date from;
+        std::string percent;
+        Json insurance, net;
+    };
+    const Case cases[] = {{ymd(2026, 3, 2), "1.15%", 14190, 1220370}, {ymd(2026, 3, 3), "0.9%", 11110, 1223450}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(kelvo::iso(k.from));
+        standard::Standard revised = shipped;
+        revised.employment_insurance_rate.school.push_back({k.from, 1'150});
+        revised.employment_insurance_rate.office.push_back({k.from, 1'150});
+        standard::install(revised);
+        const Json s = written(c, r)["sheets"][0];
+        standard::install(shipped);
+        EXPECT_EQ(value_of(s, "J4"), "고용보험료\n(" + k.percent + ")");
+        EXPECT_EQ(value_of(s, "J6"), k.insurance);
+        EXPECT_EQ(value_of(s, "K6"), k.net);
+        EXPECT_EQ(value_of(s, "A7"), "※ 고용보험료는 제공된 일급제 양식에 따라 지급액의 " + k.percent +
+                                         "를 적용하고 10원 단위로 절사합니다.");
+    }
+}
+
 TEST_F(XlsxTest, DailySheetWithTwoRatePeriodsListsThem) {
     NEED_READER();
     kelvo::rules::daily::DailyResult d{};
@@ -357,13 +388,6 @@ TEST_F(XlsxTest, DailySheetWithTwoRatePeriodsListsThem) {
     for (const char* m : {"A9:L9", "A10:L10", "A11:L11"})
         EXPECT_NE(std::find(s["merges"].begin(), s["merges"].end(), Json(m)), s["merges"].end()) << m;
     EXPECT_EQ(s["print_area"], Json::parse(R"(["$A$1:$L$11"])"));
-}
-
-TEST(XlsxInsurance, IsNinePerMilleTruncatedToTens) {
-    const std::pair<kelvo::Won, kelvo::Won> rows[] = {
-        {1234560, 11110}, {1110, 0}, {1111120, 10000}, {0, 0}, {1000000000000000000, 9000000000000000}};
-    for (const auto& [gross, insurance] : rows)
-        EXPECT_EQ(kelvo::exports::workbook::detail::employment_insurance(gross), insurance) << gross;
 }
 
 // ---- monthly sheets -----------------------------------------------------------

@@ -1,10 +1,13 @@
 #include "kelvo/rules/tables.h"
 
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "kelvo/rules/standard.h"
 #include "tests/rules/support.h"
 
 namespace {
@@ -112,6 +115,35 @@ TEST(MealAllowance, ChangesOnNewYear2026ForEveryInstitution) {
     EXPECT_EQ(meal_allowance(ymd(2026, 1, 1)), 160'000);
     EXPECT_EQ(meal_allowance(ymd(2026, 2, 28)), 160'000);  // before the school base-pay change
     EXPECT_EQ(meal_allowance(ymd(2024, 1, 1)), 150'000);
+}
+
+// The rate in force on the day, of the gross pay, down to 10 won; exact for every 64-bit pay,
+// whose product with the rate does not fit in 64 bits. A later rate applies from its date.
+TEST(EmploymentInsurance, RateOfTheDayTruncatedToTens) {
+    constexpr Won MAX = std::numeric_limits<Won>::max(), MIN = std::numeric_limits<Won>::min();
+    const kelvo::rules::standard::Standard shipped = kelvo::rules::standard::current();
+    kelvo::rules::standard::Standard revised = shipped;
+    for (auto* side : {&revised.employment_insurance_rate.school, &revised.employment_insurance_rate.office}) {
+        side->push_back({ymd(2027, 1, 1), 1'150});   // 1.15 %
+        side->push_back({ymd(2028, 1, 1), 99'999});  // 99.999 %, the most a standard file may give
+    }
+    kelvo::rules::standard::install(revised);
+    struct Case {
+        Date day;
+        Won gross, insurance;
+    };
+    const Case cases[] = {
+        {ymd(2026, 3, 2), 1'234'560, 11'110}, {ymd(2026, 3, 2), 1'110, 0},
+        {ymd(2026, 3, 2), 1'111'120, 10'000}, {ymd(2026, 3, 2), 0, 0},
+        {ymd(2020, 1, 1), 1'000'000'000'000'000'000, 9'000'000'000'000'000},
+        {ymd(2026, 12, 31), MAX, 83'010'348'331'692'980}, {ymd(2026, 12, 31), MIN, -83'010'348'331'692'990},
+        {ymd(2027, 1, 1), 1'234'560, 14'190}, {ymd(2027, 6, 1), 999'999, 11'490},
+        {ymd(2028, 1, 1), MAX, 9'223'279'803'134'407'250}, {ymd(2028, 1, 1), MIN, -9'223'279'803'134'407'270},
+    };
+    for (const auto& c : cases) EXPECT_EQ(employment_insurance(c.gross, c.day), c.insurance) << iso(c.day) << " " << c.gross;
+    EXPECT_EQ(employment_insurance_rate(ymd(2026, 12, 31)), 900);
+    EXPECT_EQ(employment_insurance_rate(ymd(2027, 1, 1)), 1'150);
+    kelvo::rules::standard::install(shipped);
 }
 
 TEST(JobAllowances, SpecialDutyRiskAndCook) {

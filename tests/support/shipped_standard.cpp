@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/case/standards_file.h"
+#include "kelvo/case/standard_in_use.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ public:
 #ifdef _WIN32
         ::setenv("APPDATA", home_.string().c_str(), 1);
 #endif
-        kelvo::cases::standards_file::install_folder(fs::path(KELVO_SOURCE_DIR) / "standards");
+        kelvo::cases::standard_in_use::install_folder(fs::path(KELVO_SOURCE_DIR) / "standards");
     }
     void TearDown() override {
         std::error_code ignored;

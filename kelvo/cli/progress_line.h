@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-namespace kelvo {
+namespace kelvo::cli {
 
 // Whether `stream` is a terminal (a person watching), not a file or a pipe.
 bool is_terminal(std::FILE* stream);
@@ -31,4 +31,4 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-}  // namespace kelvo
+}  // namespace kelvo::cli

@@ -1,4 +1,4 @@
-#include "kelvo/cli_args.h"
+#include "kelvo/cli/cli_args.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

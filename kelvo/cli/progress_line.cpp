@@ -1,4 +1,4 @@
-#include "kelvo/progress_line.h"
+#include "kelvo/cli/progress_line.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +11,7 @@
 
 #include "kelvo/format.h"
 
-namespace kelvo {
+namespace kelvo::cli {
 
 bool is_terminal(std::FILE* stream) {
 #ifdef _WIN32
@@ -46,4 +46,4 @@ void ProgressLine::finish() {
     cells_ = 0;
 }
 
-}  // namespace kelvo
+}  // namespace kelvo::cli
