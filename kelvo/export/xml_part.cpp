@@ -5,14 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include <libxml/dict.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
+#include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
 #include <unicode/utf8.h>
 
 #include "kelvo/export/errors.h"
-#include "kelvo/export/xml_escape.h"
 #include "kelvo/text.h"
 
 namespace kelvo::exports::xml {
@@ -64,243 +62,13 @@ bool allowed(char32_t c) {
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
+// Set while this thread parses: whether a document type declaration was met.
+thread_local bool* doctype_met = nullptr;
+
 // Stops the parser at a document type declaration, before any entity is declared.
 void refuse_doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    ctxt->_private = ctxt;
-    xmlStopParser(ctxt);
-}
-
-// The serialiser's own output for the trees our parts hold (elements, text, comments,
-// processing instructions), byte for byte what xmlDocDumpMemoryEnc writes with the UTF-8
-// encoding, without its output buffers and encoder: text escapes < > & and CR, attribute
-// values also " and tab and line feed, and everything else, non-ASCII included, is copied.
-// Anything rarer (CDATA, entity references, a document type, unescaped text) makes it give
-// up, and libxml2 writes the document instead.
-class PlainWriter {
-public:
-    PlainWriter(xmlDocPtr doc, std::string& out) : doc_(doc), out_(out) {}
-
-    bool document() {
-        if (doc_->type != XML_DOCUMENT_NODE || doc_->intSubset || doc_->extSubset) return false;
-        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-        for (xmlNodePtr c = doc_->children; c; c = c->next) {
-            if (!node(c)) return false;
-            out_ += '\n';
-        }
-        return true;
-    }
-
-private:
-    void raw(const xmlChar* s) {
-        if (s) out_.append(reinterpret_cast<const char*>(s));
-    }
-
-    void qualified(const xmlNs* ns, const xmlChar* name) {
-        if (ns && ns->prefix) {
-            raw(ns->prefix);
-            out_ += ':';
-        }
-        raw(name);
-    }
-
-    void text(const xmlChar* s) { xml_escape::append_text(out_, reinterpret_cast<const char*>(s)); }
-    void attribute_text(const xmlChar* s) { xml_escape::append_attribute(out_, reinterpret_cast<const char*>(s)); }
-
-    bool element(xmlNodePtr e) {
-        out_ += '<';
-        qualified(e->ns, e->name);
-        for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
-            if (ns->type != XML_LOCAL_NAMESPACE || !ns->href) continue;
-            if (ns->prefix && std::strcmp(reinterpret_cast<const char*>(ns->prefix), "xml") == 0) continue;
-            if (std::strchr(reinterpret_cast<const char*>(ns->href), '"')) return false;  // quoted otherwise
-            out_ += ns->prefix ? " xmlns:" : " xmlns";
-            raw(ns->prefix);
-            out_ += "=\"";
-            raw(ns->href);
-            out_ += '"';
-        }
-        for (xmlAttrPtr a = e->properties; a; a = a->next) {
-            // Attribute values are written raw only for a document whose encoding is set (the dump sets it).
-            if (a->type != XML_ATTRIBUTE_NODE || a->doc != doc_) return false;
-            out_ += ' ';
-            qualified(a->ns, a->name);
-            out_ += "=\"";
-            for (xmlNodePtr v = a->children; v; v = v->next) {
-                if (v->type != XML_TEXT_NODE) return false;
-                if (v->content) attribute_text(v->content);
-            }
-            out_ += '"';
-        }
-        if (!e->children) {
-            out_ += "/>";
-            return true;
-        }
-        out_ += '>';
-        for (xmlNodePtr c = e->children; c; c = c->next)
-            if (!node(c)) return false;
-        out_ += "</";
-        qualified(e->ns, e->name);
-        out_ += '>';
-        return true;
-    }
-
-    bool node(xmlNodePtr n) {
-        switch (n->type) {
-            case XML_ELEMENT_NODE: return element(n);
-            case XML_TEXT_NODE:
-                if (n->name == xmlStringTextNoenc) return false;
-                if (n->content) text(n->content);
-                return true;
-            case XML_COMMENT_NODE:
-                if (n->content) {
-                    out_ += "<!--";
-                    raw(n->content);
-                    out_ += "-->";
-                }
-                return true;
-            case XML_PI_NODE:
-                out_ += "<?";
-                raw(n->name);
-                if (n->content) {
-                    out_ += ' ';
-                    raw(n->content);
-                }
-                out_ += "?>";
-                return true;
-            default: return false;
-        }
-    }
-
-    xmlDocPtr doc_;
-    std::string& out_;
-};
-
-// Copies elements, text and attributes of text into another document with a dictionary, as
-// xmlDocCopyNodeList does (namespaces found by prefix in the copy, names from its dictionary,
-// text duplicated), without its general machinery. Anything else makes it give up: the caller
-// frees what was made and lets libxml2 copy.
-class TreeCopy {
-public:
-    explicit TreeCopy(xmlDocPtr to) : to_(to) {}
-
-    // Appends copies of the children of `from` to `to` (an element, or the document).
-    bool children(const xmlNode* from, xmlNodePtr to) {
-        for (const xmlNode* c = from->children; c; c = c->next) {
-            if (c->type == XML_TEXT_NODE) {
-                if (c->name != xmlStringText) return false;
-                append(to, text(c));
-            } else if (c->type != XML_ELEMENT_NODE || !element(c, to)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    xmlNodePtr node(xmlElementType type) {
-        auto* n = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
-        if (!n) throw std::bad_alloc();
-        std::memset(n, 0, sizeof(xmlNode));
-        n->type = type;
-        n->doc = to_;
-        return n;
-    }
-
-    static void append(xmlNodePtr parent, xmlNodePtr n) {
-        n->parent = parent;
-        if (parent->last) {
-            parent->last->next = n;
-            n->prev = parent->last;
-        } else {
-            parent->children = n;
-        }
-        parent->last = n;
-    }
-
-    xmlNodePtr text(const xmlNode* from) {
-        xmlNodePtr t = node(XML_TEXT_NODE);
-        t->name = xmlStringText;
-        if (from->content && !(t->content = xmlStrdup(from->content))) {
-            xmlFree(t);
-            throw std::bad_alloc();
-        }
-        return t;
-    }
-
-    const xmlChar* name(const xmlChar* n) {
-        for (const auto& [from, to] : names_)
-            if (from == n) return to;
-        const xmlChar* kept = xmlDictOwns(to_->dict, n) == 1 ? n : xmlDictLookup(to_->dict, n, -1);
-        if (!kept) throw std::bad_alloc();
-        names_.emplace_back(n, kept);
-        return kept;
-    }
-
-    // The declaration in scope at `at` in the copy for this prefix, as xmlSearchNs finds it
-    // (the document's own for the xml prefix, made when first needed).
-    xmlNsPtr in_scope(const xmlNs* ns, xmlNodePtr at) const {
-        if (ns->prefix && xmlStrEqual(ns->prefix, X("xml"))) return xmlSearchNs(to_, at, ns->prefix);
-        for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
-            if (xmlStrEqual(it->first->prefix, ns->prefix)) return it->second;
-        return nullptr;
-    }
-
-    bool element(const xmlNode* from, xmlNodePtr parent) {
-        xmlNodePtr e = node(XML_ELEMENT_NODE);
-        e->name = name(from->name);
-        e->line = from->line;
-        append(parent, e);
-        const std::size_t outer = scope_.size();
-        if (from->nsDef) {
-            e->nsDef = xmlCopyNamespaceList(from->nsDef);
-            if (!e->nsDef) throw std::bad_alloc();
-            for (xmlNsPtr a = from->nsDef, b = e->nsDef; a && b; a = a->next, b = b->next) scope_.emplace_back(a, b);
-        }
-        if (from->ns && !(e->ns = in_scope(from->ns, e))) return false;
-        xmlAttrPtr last = nullptr;
-        for (const xmlAttr* a = from->properties; a; a = a->next) {
-            if (a->type != XML_ATTRIBUTE_NODE || a->atype != 0) return false;  // ids are registered by libxml2
-            auto* p = static_cast<xmlAttrPtr>(xmlMalloc(sizeof(xmlAttr)));
-            if (!p) throw std::bad_alloc();
-            std::memset(p, 0, sizeof(xmlAttr));
-            p->type = XML_ATTRIBUTE_NODE;
-            p->doc = to_;
-            p->parent = e;
-            p->name = name(a->name);
-            if (last) {
-                last->next = p;
-                p->prev = last;
-            } else {
-                e->properties = p;
-            }
-            last = p;
-            if (a->ns) {
-                // An attribute keeps its namespace only where the prefix means the same there.
-                p->ns = in_scope(a->ns, e);
-                if (!p->ns || !xmlStrEqual(p->ns->href, a->ns->href)) return false;
-                if (xmlStrEqual(a->name, X("id")) && xmlStrEqual(p->ns->prefix, X("xml"))) return false;  // registered by libxml2
-            }
-            for (const xmlNode* v = a->children; v; v = v->next) {
-                if (v->type != XML_TEXT_NODE || v->name != xmlStringText) return false;
-                append(reinterpret_cast<xmlNodePtr>(p), text(v));
-            }
-        }
-        const bool done = children(from, e);
-        scope_.resize(outer);
-        return done;
-    }
-
-    xmlDocPtr to_;
-    std::vector<std::pair<const xmlNs*, xmlNsPtr>> scope_;
-    std::vector<std::pair<const xmlChar*, const xmlChar*>> names_;
-};
-
-bool write_plain_document(xmlDocPtr doc, std::string& out) {
-    out.clear();
-    const bool done = PlainWriter(doc, out).document();
-    if (!done) out.clear();
-    return done;
+    if (doctype_met) *doctype_met = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
 }
 
 }  // namespace
@@ -313,11 +81,13 @@ Document Document::parse(std::string_view bytes, std::string_view label) {
     ctxt->sax->internalSubset = refuse_doctype;
     // No NOENT (entities stay unexpanded), no DTDLOAD/DTDATTR, no NOBLANKS (blank text is content).
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    bool doctype = false;
+    doctype_met = &doctype;
     xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    doctype_met = nullptr;
     int line = 0;
     if (const xmlError* e = xmlCtxtGetLastError(ctxt); e && e->level >= XML_ERR_ERROR) line = e->line;
     const bool well_formed = d && ctxt->wellFormed;
-    const bool doctype = ctxt->_private != nullptr;
     xmlFreeParserCtxt(ctxt);
     Document doc(d);
     if (doctype) throw InvalidContentError(where + "에 문서형 선언(DOCTYPE)이 있어 읽지 않습니다");
@@ -330,56 +100,25 @@ Document Document::parse(std::string_view bytes, std::string_view label) {
 }
 
 Document Document::copy() const {
-    const xmlDocPtr from = doc_.get();
-    if (!from->dict || from->intSubset || from->extSubset) {
-        xmlDocPtr d = xmlCopyDoc(from, 1);
-        if (!d) throw std::bad_alloc();
-        return Document(d);
-    }
-    // As xmlCopyDoc, but the copy's names come from a dictionary instead of each being
-    // allocated and freed again. A parsed document may be kept and copied by several threads:
-    // its dictionary is only read, through a dictionary of the copy's own. A copy's dictionary
-    // is its own thread's, and copies of it share it.
-    Document out(xmlCopyDoc(from, 0));
-    xmlDocPtr d = out.doc();
+    // A recursive copy without a dictionary: it shares nothing with the parsed document,
+    // which other threads may be copying at the same time.
+    xmlDocPtr d = xmlCopyDoc(doc_.get(), 1);
     if (!d) throw std::bad_alloc();
-    if (own_dictionary_) {
-        d->dict = from->dict;
-        xmlDictReference(d->dict);
-    } else {
-        d->dict = xmlDictCreateSub(from->dict);
-        if (!d->dict) throw std::bad_alloc();
-    }
-    out.own_dictionary_ = true;
-    if (from->oldNs) d->oldNs = xmlCopyNamespaceList(from->oldNs);
-    if (TreeCopy(d).children(reinterpret_cast<const xmlNode*>(from), reinterpret_cast<xmlNodePtr>(d))) return out;
-    // Something only libxml2 copies: what was made goes, and libxml2 copies the whole tree.
-    xmlFreeNodeList(d->children);
-    d->children = d->last = nullptr;
-    if (from->children) {
-        xmlNodePtr list = xmlDocCopyNodeList(d, from->children);
-        if (!list) throw std::bad_alloc();
-        d->children = list;
-        for (xmlNodePtr n = list; n; n = n->next) {
-            n->parent = reinterpret_cast<xmlNodePtr>(d);
-            d->last = n;
-        }
-    }
-    return out;
+    return Document(d);
 }
 
 std::string Document::dump() const {
-    xmlDocPtr d = doc_.get();
-    d->standalone = 1;
-    if (d->version) xmlFree(const_cast<xmlChar*>(d->version));
-    d->version = xmlStrdup(X("1.0"));
-    if (std::string out; write_plain_document(d, out)) return out;
-    xmlChar* buf = nullptr;
-    int len = 0;
-    xmlDocDumpMemoryEnc(d, &buf, &len, "UTF-8");
-    if (!buf) throw std::bad_alloc();
-    std::string out(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
-    xmlFree(buf);
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer) throw std::bad_alloc();
+    const std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> owned(buffer, xmlBufferFree);
+    // The declaration is ours (the document's own version and standalone flag are left as
+    // they are); libxml2 writes the rest, non-ASCII as characters.
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!save) throw std::bad_alloc();
+    const long written = xmlSaveDoc(save, doc_.get());
+    if (xmlSaveClose(save) < 0 || written < 0) throw std::runtime_error("XML 문서를 쓰지 못했습니다");
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
     return out;
 }
 

@@ -36,7 +36,6 @@ private:
     };
     explicit Document(xmlDocPtr d) : doc_(d) {}
     std::unique_ptr<xmlDoc, Free> doc_;
-    bool own_dictionary_ = false;  // a copy's: used by one thread only
 };
 
 // True when `node` is an element with this namespace URI and local name.

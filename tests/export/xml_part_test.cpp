@@ -17,13 +17,19 @@ namespace fs = std::filesystem;
 namespace xml = kelvo::exports::xml;
 namespace package = kelvo::exports::package;
 
-// What xmlDocDumpMemoryEnc writes for the document, after dump() set its declaration.
+// What xmlDocDumpMemoryEnc writes for a copy of the document declared as dump() declares
+// it (version 1.0, standalone); dump() leaves the document itself as it is.
 std::string libxml_dump(const xml::Document& doc) {
+    xmlDocPtr d = xmlCopyDoc(doc.doc(), 1);
+    d->standalone = 1;
+    xmlFree(const_cast<xmlChar*>(d->version));
+    d->version = xmlStrdup(reinterpret_cast<const xmlChar*>("1.0"));
     xmlChar* buf = nullptr;
     int len = 0;
-    xmlDocDumpMemoryEnc(doc.doc(), &buf, &len, "UTF-8");
+    xmlDocDumpMemoryEnc(d, &buf, &len, "UTF-8");
     std::string out(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
     xmlFree(buf);
+    xmlFreeDoc(d);
     return out;
 }
 
