@@ -14,6 +14,8 @@ namespace {
 using rules::monthly::MonthlyResult;
 
 std::string span_text(Date a, Date b) { return iso(a) + " ~ " + iso(b); }
+// Within a month the row's label gives the year and month: the days alone, "03-16 ~ 03-31".
+std::string short_span(Date a, Date b) { return iso(a).substr(5) + " ~ " + iso(b).substr(5); }
 
 // The daily-rate part's first and last day.
 std::optional<std::pair<Date, Date>> daily_span(const calc::CaseResult& r) {
@@ -33,7 +35,7 @@ SummaryRow daily_row(const calc::CaseResult& r, std::size_t columns) {
 
 SummaryRow month_row(const MonthlyResult& m, const std::vector<std::string>& columns) {
     SummaryRow row{.label = month_text(m.month),
-                   .period = m.window ? span_text(m.window->first, m.window->second) : std::string(),
+                   .period = m.window ? short_span(m.window->first, m.window->second) : std::string(),
                    .paid_days = std::to_string(m.counted_paid_days) + " / " + std::to_string(m.month_paid_days) + "일",
                    .amount = m.total()};
     for (const auto& name : columns) {

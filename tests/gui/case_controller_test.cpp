@@ -326,6 +326,7 @@ TEST(ResultView, SummaryAndCalendarsOfAContractThatSwitchesSystem) {
     EXPECT_EQ(s.rows[0].paid_days, "12일");
     EXPECT_EQ(s.rows[0].amount, 1'234'560);
     EXPECT_EQ(s.rows[1].label, "2026-03");
+    EXPECT_EQ(s.rows[1].period, "03-16 ~ 03-31");  // the label gives the year and month
     EXPECT_EQ(s.rows[1].paid_days, "14 / 27일");
     EXPECT_EQ(s.rows[1].amount, 1'194'920);
     EXPECT_TRUE(s.rows.back().total);
