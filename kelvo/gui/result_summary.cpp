@@ -1,6 +1,7 @@
 #include "kelvo/gui/result_summary.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "kelvo/format.h"
 #include "kelvo/gui/helpers.h"
@@ -14,18 +15,18 @@ constexpr int FIXED_COLUMNS = 3;  // 구분, 기간, 유급일수; the amounts f
 }  // namespace
 
 QStringList summary_headings(const Summary& s) {
-    QStringList h{QString::fromUtf8("구분"), QString::fromUtf8("기간"), QString::fromUtf8("유급일수")};
+    // The amount paid right after the days, so that it shows however many allowances follow.
+    QStringList h{QString::fromUtf8("구분"), QString::fromUtf8("기간"), QString::fromUtf8("유급일수"),
+                  QString::fromUtf8("지급액")};
     for (const auto& name : s.allowances) h << qs(name);
-    h << QString::fromUtf8("지급액");
     return h;
 }
 
 std::vector<QStringList> summary_cells(const Summary& s) {
     std::vector<QStringList> rows;
     for (const auto& r : s.rows) {
-        QStringList cells{qs(r.label), qs(r.period), qs(r.paid_days)};
+        QStringList cells{qs(r.label), qs(r.period), qs(r.paid_days), qs(format::won(r.amount))};
         for (const auto& paid : r.paid) cells << (paid ? qs(format::won(*paid)) : QString());
-        cells << qs(format::won(r.amount));
         rows.push_back(std::move(cells));
     }
     return rows;
@@ -40,7 +41,7 @@ ResultSummary::ResultSummary(QWidget* parent) : QTableWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setStretchLastSection(false);
 }
 
 void ResultSummary::show_summary(const Summary& s) {
@@ -60,7 +61,9 @@ void ResultSummary::show_summary(const Summary& s) {
             setItem(static_cast<int>(r), c, item);
         }
     }
-    setFixedHeight(horizontalHeader()->sizeHint().height() + rowCount() * 32 + 2);
+    // Every row shows; the bar under them appears only when the allowances are wider than the card.
+    setFixedHeight(horizontalHeader()->sizeHint().height() + rowCount() * 32 + 2 +
+                   horizontalScrollBar()->sizeHint().height());
 }
 
 }  // namespace kelvo::gui::window

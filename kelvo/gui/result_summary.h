@@ -1,5 +1,5 @@
 // The result at a glance: the daily-rate part, each month of the monthly part and the total,
-// one row each, with the allowances paid.
+// one row each, with the amount paid and then the allowances.
 #pragma once
 
 #include <QStringList>

@@ -106,8 +106,9 @@ TEST_F(ResultPageTest, SummaryTotalAndCalendarDaysAgreeWithTheReport) {
         auto* table = page().summary();
         const int last = table->rowCount() - 1;
         EXPECT_EQ(table->item(last, 0)->text(), QString::fromUtf8("합계"));
-        EXPECT_TRUE(table->item(last, table->columnCount() - 1)->font().bold());
-        EXPECT_EQ(us(table->item(last, table->columnCount() - 1)->text()), report_total(report));
+        EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QString::fromUtf8("지급액"));
+        EXPECT_TRUE(table->item(last, 3)->font().bold());
+        EXPECT_EQ(us(table->item(last, 3)->text()), report_total(report));
 
         // Each month of the monthly part: the calendar's paid days are the report's.
         const auto in_report = calendar_paid_days_in_report(report);
