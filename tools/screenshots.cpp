@@ -1,6 +1,8 @@
 // Shows the real window, opens an example case and saves one screenshot per step:
 //   xvfb-run -a -s '-screen 0 1400x1000x24' build/kelvo_screenshots build/screenshots examples/school-year-vacations.json
-// (run with QT_QPA_PLATFORM=xcb; the last step is shown after calculating). Then it runs
+// (run with QT_QPA_PLATFORM=xcb; the last step is shown after calculating, then scrolled to
+// its month calendar (step6-calendar.png) and with its report tab (step6-report.png), and the
+// result is saved as result.pdf through the window's "PDF로 저장…"). Then it runs
 // both exports into the folder and saves the window with each real message box shown
 // (export-xlsx.png, export-hwpx.png). Last it exports the HR documents once more, changes a
 // page and starts a new case, and saves a field that does not convert, to show the questions
@@ -13,6 +15,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "kelvo/gui/main_window.h"
 #include "kelvo/case/standard_in_use.h"
@@ -27,8 +32,9 @@ class Scripted : public Dialogs {
 public:
     Scripted(QString file, QString folder) : file_(std::move(file)), folder_(std::move(folder)) {}
     std::optional<QString> open_file(QWidget*, const QString&, const QString&) override { return file_; }
-    std::optional<QString> save_file(QWidget*, const QString&, const QString&, const QString&,
+    std::optional<QString> save_file(QWidget*, const QString& title, const QString&, const QString&,
                                      const QString& proposed) override {
+        if (title == QString::fromUtf8("PDF로 저장")) return QDir(folder_).filePath("result.pdf");
         return QDir(folder_).filePath(proposed);
     }
     std::optional<QString> choose_folder(QWidget*, const QString&) override { return QDir(folder_).filePath("pack"); }
@@ -93,8 +99,37 @@ int main(int argc, char** argv) {
     window.show();
     window.on_open();
     int step = 0;
+    // The result step's month calendar: a month with vacation days where there is one.
+    auto show_calendar = [&] {
+        ResultPage* page = window.pages().result;
+        const auto& months = window.controller().live().calendars;
+        for (std::size_t k = 0; k < months.size(); ++k)
+            for (const auto& day : months[k].days)
+                if (day.reason.find("방학") != std::string::npos) {
+                    page->month_choice()->setCurrentIndex(static_cast<int>(k));
+                    k = months.size() - 1;
+                    break;
+                }
+        if (auto* scroll = qobject_cast<QScrollArea*>(page->tabs()->widget(0)))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    };
     std::function<void()> next = [&] {
         if (step == 6) {
+            show_calendar();
+            QTimer::singleShot(400, [&] {
+                window.grab().save(QDir(folder).filePath("step6-calendar.png"));
+                window.pages().result->tabs()->setCurrentIndex(1);
+                QTimer::singleShot(400, [&] {
+                    window.grab().save(QDir(folder).filePath("step6-report.png"));
+                    window.pages().result->tabs()->setCurrentIndex(0);
+                    window.on_save_pdf();
+                    ++step;
+                    next();
+                });
+            });
+            return;
+        }
+        if (step == 7) {
             scripted->shot = "export-xlsx.png";
             window.on_export_xlsx();
             scripted->shot = "export-hwpx.png";

@@ -91,7 +91,7 @@ void AttendancePage::table_row() {
     g->addWidget(table_, 0, 0);
     auto* del = new QPushButton(u("선택 행 삭제"), row);
     del->setObjectName("secondary");
-    QObject::connect(del, &QPushButton::clicked, this, [this] { delete_selected_rows(); });
+    QObject::connect(del, &QPushButton::clicked, this, [this] { run(DELETE_CALENDAR_ROWS); });
     g->setColumnMinimumWidth(1, 10);
     g->addWidget(del, 0, 2, Qt::AlignTop);
 }

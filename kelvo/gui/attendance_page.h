@@ -16,6 +16,7 @@ class AttendancePage : public FieldPage {
 public:
     // Command names: fields::WEEK_NUMBERS and ADD_CALENDAR_ROW.
     static constexpr std::string_view ADD_CALENDAR_ROW = "add_calendar_row";
+    static constexpr std::string_view DELETE_CALENDAR_ROWS = "delete_calendar_rows";
     AttendancePage(QWidget* parent, PageCommand command);
 
     widgets::ChoiceBox* calendar_kind() const { return kind_; }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "kelvo/case/report.h"
+#include "kelvo/case/standard_in_use.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hr_pack.h"
 #include "kelvo/export/workbook.h"
@@ -67,6 +68,17 @@ Json amount_texts(const cases::model::Amounts& amounts) {
         out[std::string(name)] = std::to_string(it == amounts.end() ? 0 : it->second);
     }
     return out;
+}
+
+// What the document of a computed result names in its heading.
+LiveResult::Heading heading_of(const CaseController::Computed& c) {
+    LiveResult::Heading h{.name = c.raw.name, .job = c.raw.job_type, .period = c.raw.start + " ~ " + c.raw.end};
+    for (const auto& s : c.result.segments)
+        h.wage_system += (h.wage_system.empty() ? "" : ", ") + std::string(rules::wage_system::text(s.system)) + " " +
+                         iso(s.start) + " ~ " + iso(s.end);
+    h.total = format::won(c.result.total()) + "원";
+    for (const auto& f : cases::standard_in_use::in_use()) h.standards.push_back(path_text(f.path.filename()));
+    return h;
 }
 
 }  // namespace
@@ -290,6 +302,81 @@ std::pair<std::optional<CaseController::Computed>, Outcome> CaseController::coll
     } catch (const std::exception& e) {
         return {std::nullopt, failure(failure_title, e.what())};
     }
+}
+
+LiveResult CaseController::compute_live(const Json& raw) const {
+    LiveResult v;
+    auto [collected, explained] = collect(raw, INPUT_ERROR);
+    if (!collected) {
+        v.state = LiveResult::State::unconverted;
+        v.headline = explained.messages.empty() ? std::string() : explained.messages.front().text;
+        v.fault_field = explained.fault_field;
+        return v;
+    }
+    Computed computed;
+    try {
+        computed = compute(std::move(*collected));
+        v.report = report_of(computed);
+    } catch (const std::exception& e) {
+        v.state = LiveResult::State::unconverted;
+        v.headline = std::string("산정 실패: ") + e.what();
+        return v;
+    }
+    if (!computed.result.ok()) {
+        v.problems = computed.result.problems;
+        v.headline = cases::report::render_problems(v.problems);
+        return v;
+    }
+    v.state = LiveResult::State::computed;
+    v.headline = "산정 완료 — 지급액 합계 " + format::won(computed.result.total()) + "원";
+    v.summary = make_summary(computed.result);
+    v.calendars = make_calendars(*computed.typed, computed.result);
+    v.heading = heading_of(computed);
+    return v;
+}
+
+Status CaseController::status_of(const LiveResult& live) {
+    switch (live.state) {
+        case LiveResult::State::computed: return {live.headline, Severity::ok};
+        case LiveResult::State::problems:
+            return {"확인 필요 " + std::to_string(live.problems.size()) + "건 — 산정 결과 탭을 보세요.", Severity::warning};
+        case LiveResult::State::unconverted: break;
+    }
+    return {live.headline, Severity::error};
+}
+
+Outcome CaseController::refresh(const Json& raw) {
+    if (live_pages_.is_null() || raw != live_pages_) {
+        live_ = compute_live(raw);
+        live_pages_ = raw;
+    }
+    Outcome o{.done = true, .live = live_};
+    if (edited_) o.status = status_of(live_);
+    edited_ = false;
+    return o;
+}
+
+Outcome CaseController::begin_result_document(const Json& raw, const std::string& title) {
+    Outcome o = refresh(raw);
+    switch (o.live->state) {
+        case LiveResult::State::computed: break;
+        case LiveResult::State::problems: {
+            std::string text = "입력에 확인할 점이 있어 만들지 않았습니다.\n";
+            for (const auto& p : o.live->problems) text += "\n· " + p;
+            o.messages.push_back({Severity::warning, title, text});
+            o.done = false;
+            break;
+        }
+        case LiveResult::State::unconverted:
+            o.messages.push_back({Severity::error, title, o.live->headline});
+            o.done = false;
+            break;
+    }
+    return o;
+}
+
+std::string CaseController::proposed_result_document(const LiveResult& live) {
+    return (live.heading.name.empty() ? std::string(DEFAULT_NAME) : live.heading.name) + "_산정결과.pdf";
 }
 
 Outcome CaseController::begin_workbook(const Json& raw) {

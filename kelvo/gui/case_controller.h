@@ -15,6 +15,7 @@
 #include "kelvo/case/calc.h"
 #include "kelvo/case/model.h"
 #include "kelvo/case/typed_case.h"
+#include "kelvo/gui/result_view.h"
 
 namespace kelvo::gui {
 
@@ -61,6 +62,7 @@ struct Outcome {
     std::optional<std::string> proposal;       // the file name to offer in the save dialog
     std::optional<Question> question;          // ask before the next step
     std::optional<std::array<std::string, 3>> calendar_row;  // kind, start, end of a new row
+    std::optional<LiveResult> live;            // the result step's new content
 };
 
 // The title of the window: program and version, then the open file's name.
@@ -96,6 +98,23 @@ public:
     // A school-calendar row from the entry fields: checked dates, the end defaulting to the start.
     Outcome calendar_row(const std::string& kind, const std::string& start, const std::string& end) const;
 
+    // ---- the live result
+    // An edit was made on the pages: the next refresh also sets the status line.
+    void edited() { edited_ = true; }
+    // The result step for the pages `raw` (recalculated only when they differ from the last
+    // refresh's). The status is set only after an edit, to what calculating would show;
+    // after a command the command's own message stays.
+    Outcome refresh(const Json& raw);
+    // The result step of the last refresh.
+    const LiveResult& live() const { return live_; }
+    // The result as a document (PDF, print): refreshes, and refuses with a box under `title`
+    // naming the field or the problems when the pages do not compute.
+    Outcome begin_result_document(const Json& raw, const std::string& title);
+    // The file name offered for the result's PDF: "{name}_산정결과.pdf".
+    static std::string proposed_result_document(const LiveResult& live);
+    // The status line that calculating gives for a result step.
+    static Status status_of(const LiveResult& live);
+
     // ---- documents: the first step calculates and proposes, the second writes
     Outcome begin_workbook(const Json& raw);
     Outcome write_workbook(const std::filesystem::path& target);
@@ -120,6 +139,10 @@ private:
     Json saved_pages_;
     // The case and result between the two steps of an export.
     std::optional<Computed> pending_;
+    LiveResult compute_live(const Json& raw) const;
+    Json live_pages_;  // the pages `live_` describes (null before the first refresh)
+    LiveResult live_;
+    bool edited_ = false;
 };
 
 }  // namespace kelvo::gui

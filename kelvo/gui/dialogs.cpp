@@ -4,6 +4,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#if defined(KELVO_CAN_PRINT)
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
+
 namespace kelvo::gui::window {
 
 std::optional<QString> Dialogs::open_file(QWidget* parent, const QString& title, const QString& filter) {
@@ -73,5 +78,13 @@ bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& mess
     box.exec();
     return box.clickedButton() == yes;
 }
+
+#if defined(KELVO_CAN_PRINT)
+bool Dialogs::choose_printer(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QString::fromUtf8("인쇄"));
+    return dialog.exec() == QDialog::Accepted;
+}
+#endif
 
 }  // namespace kelvo::gui::window

@@ -6,6 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "kelvo/gui/print_support.h"
+
+#if defined(KELVO_CAN_PRINT)
+class QPrinter;
+#endif
+
 namespace kelvo::gui::window {
 
 enum class SaveChoice { save, discard, cancel };
@@ -24,6 +30,10 @@ public:
     virtual SaveChoice ask_save(QWidget* parent, const QString& title, const QString& message);
     // `accept` or "취소"; closing the box cancels.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept);
+#if defined(KELVO_CAN_PRINT)
+    // The system's print dialog for `printer`; false when cancelled.
+    virtual bool choose_printer(QWidget* parent, QPrinter& printer);
+#endif
 };
 
 }  // namespace kelvo::gui::window

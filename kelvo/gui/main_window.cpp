@@ -11,6 +11,9 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,6 +48,7 @@ MainWindow::MainWindow() : dialogs_(std::make_unique<Dialogs>()) {
     style_files_ = apply_theme(font_family_, screen_dpi());
     set_icon();
     build_shell();
+    build_live();
     apply_minimum_size();
     load(controller_.held());
     mark_pages_saved();
@@ -52,6 +56,7 @@ MainWindow::MainWindow() : dialogs_(std::make_unique<Dialogs>()) {
 
 MainWindow::~MainWindow() {
     if (registered_font_) QFontDatabase::removeApplicationFont(*registered_font_);
+    if (registered_report_font_) QFontDatabase::removeApplicationFont(*registered_report_font_);
 }
 
 QString MainWindow::asset(const QString& name) const { return from_path(data_dir() / "assets" / to_path(name)); }
@@ -63,6 +68,12 @@ void MainWindow::register_font() {
         if (id >= 0) registered_font_ = id;
     }
     font_family_ = pick_pretendard(QFontDatabase::families()).value_or(QString::fromUtf8(FONT_FALLBACK));
+    // The report's fixed-width Korean font, so that its columns line up on every PC.
+    const QString mono = asset("D2Coding.ttc");
+    if (QFileInfo::exists(mono)) {
+        int id = QFontDatabase::addApplicationFont(mono);
+        if (id >= 0) registered_report_font_ = id;
+    }
 }
 
 void MainWindow::set_icon() {
@@ -268,6 +279,7 @@ void MainWindow::run_page_command(std::string_view command) {
     if (command == fields::WEEK_NUMBERS) on_show_week_numbers();
     if (command == fields::AUTOFILL) on_autofill_amounts();
     if (command == AttendancePage::ADD_CALENDAR_ROW) on_add_calendar_row();
+    if (command == AttendancePage::DELETE_CALENDAR_ROWS) on_delete_calendar_rows();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -280,12 +292,22 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         QFontDatabase::removeApplicationFont(*registered_font_);
         registered_font_.reset();
     }
+    if (registered_report_font_) {
+        QFontDatabase::removeApplicationFont(*registered_report_font_);
+        registered_report_font_.reset();
+    }
     e->accept();
 }
 
 int run(int argc, char** argv) {
     enable_windows_dpi_awareness();
     QApplication app(argc, argv);
+    // Qt's own texts (the print and file dialogs, context menus) in Korean: from Qt's folder,
+    // else from beside the program, where the Windows program ships them.
+    QTranslator qt_texts;
+    if (qt_texts.load(QLocale(QLocale::Korean), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qt_texts.load(QLocale(QLocale::Korean), "qtbase", "_", QCoreApplication::applicationDirPath() + "/translations"))
+        app.installTranslator(&qt_texts);
     if (const std::string& fault = cases::standard_in_use::load_at_start(); !fault.empty()) {
         Dialogs().error(nullptr, "임금 기준 파일 오류", qs(fault + "\n\n계산할 수 없어 프로그램을 닫습니다."));
         return 2;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include "kelvo/gui/attendance_page.h"
@@ -45,6 +47,8 @@ inline constexpr const char* BRAND_CAPTION = "하람온";
 inline constexpr const char* PRIVACY_NOTICE =
     "외부 전송 없음 · 업무자료는 이 PC 안에서만 처리됩니다.   인사서류의 상세한 부분은 내려받은 뒤 수정하여 사용하세요.";
 inline constexpr const char* INITIAL_STATUS = "입력 후 [산정하기]를 누르세요.";
+// The pause after the last edit before the result step is recalculated.
+inline constexpr int RECALC_PAUSE_MS = 300;
 
 class MainWindow : public QWidget {
 public:
@@ -65,6 +69,22 @@ public:
     void on_export_xlsx();
     void on_export_hwpx();
     void on_add_calendar_row();
+    void on_delete_calendar_rows();
+    // The result as a document: saved as PDF (a file dialog) or printed (the system's dialog).
+    void on_save_pdf();
+    void on_print();
+
+    // ---- the live result
+    // An edit on the pages: the result step follows after the pause.
+    void on_edited();
+    // Recalculates now if an edit is waiting for its pause.
+    void settle();
+    bool recalc_pending() const { return recalc_timer_->isActive(); }
+    QAction* pdf_action() const { return pdf_action_; }
+    // nullptr where this build has no print support.
+    QAction* print_action() const { return print_action_; }
+    // The families the document uses: the application's and the report's.
+    QString report_font_family() const;
 
     // ---- the pages
     struct Pages {
@@ -111,6 +131,12 @@ private:
     QWidget* toolbar_ = nullptr;
     QString font_family_ = FONT_FALLBACK;
     std::optional<int> registered_font_;
+    std::optional<int> registered_report_font_;
+    QTimer* recalc_timer_ = nullptr;
+    QAction* pdf_action_ = nullptr;
+    QAction* print_action_ = nullptr;
+    widgets::VarPtr marked_field_;  // the field marked as not converting
+    QString marked_tooltip_;        // its tooltip before
     std::unique_ptr<QTemporaryDir> style_files_;
     QImage robot_image_;
 
@@ -127,6 +153,14 @@ private:
     void sync_nav();
     void set_status(const Status& status);
     void run_page_command(std::string_view command);
+    void build_live();
+    void watch_edits();
+    // Brings the result step up to the pages (after a command: its status stays).
+    void refresh_result();
+    void show_live(const Outcome& o);
+    void mark_field(const LiveResult& live);
+    // The case on the pages as a computed result for a document, or a box naming why not.
+    std::optional<LiveResult> document_result(const char* title);
 
     // Shows an outcome (see Outcome for the order); gives whether the command was done.
     bool present(const Outcome& o);

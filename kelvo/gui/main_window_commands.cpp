@@ -25,6 +25,7 @@ widgets::VarPtr MainWindow::field(const std::string& key) const {
 void MainWindow::load(const cases::model::CaseData& c) {
     const Json values = page_values(c);
     for (auto* page : field_pages()) page->load(values);
+    refresh_result();
 }
 
 Json MainWindow::page_raw() const {
@@ -38,12 +39,14 @@ Json MainWindow::page_raw() const {
 cases::model::CaseData MainWindow::collect() const { return cases::model::CaseData::from_form(page_raw()); }
 
 bool MainWindow::present(const Outcome& o) {
+    settle();  // an edit made before the command shows first; the command's message follows
     if (o.pages) {
         for (auto* page : field_pages()) page->load(*o.pages);
     }
     if (o.mark_saved) mark_pages_saved();
     if (o.fault_field) show_fault(*o.fault_field);
-    if (o.report) pages_.result->show_report(qs(*o.report));
+    // The result step describes the pages now on screen; the command's status stays.
+    refresh_result();
     if (o.show_report) steps_->setCurrentWidget(pages_.result);
     if (o.status) set_status(*o.status);
     setWindowTitle(qs(controller_.title()));
@@ -120,7 +123,15 @@ void MainWindow::on_show_week_numbers() { present(controller_.week_numbers(page_
 void MainWindow::on_add_calendar_row() {
     const auto [kind, start, end] = pages_.attendance->calendar_entry();
     const Outcome o = controller_.calendar_row(us(kind), us(start), us(end));
-    if (present(o) && o.calendar_row) pages_.attendance->add_calendar_row(*o.calendar_row);
+    if (!present(o) || !o.calendar_row) return;
+    pages_.attendance->add_calendar_row(*o.calendar_row);
+    on_edited();
+}
+
+void MainWindow::on_delete_calendar_rows() {
+    const int before = pages_.attendance->calendar_table()->rowCount();
+    pages_.attendance->delete_selected_rows();
+    if (pages_.attendance->calendar_table()->rowCount() != before) on_edited();
 }
 
 void MainWindow::on_export_xlsx() {

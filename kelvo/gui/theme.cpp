@@ -85,7 +85,7 @@ QString style_sheet(const QString& family, const QString& arrow) {
         {"%SAGE_HOVER%", SAGE_HOVER}, {"%SAGE_TINT%", SAGE_TINT}, {"%SAGE%", SAGE},        {"%BORDER%", BORDER},
         {"%CONTROL_BORDER%", CONTROL_BORDER}, {"%TABLE_HEADER%", TABLE_HEADER}, {"%TEAL_BORDER%", TEAL_BORDER},
         {"%MUTED%", MUTED},     {"%NAV_TEXT%", NAV_TEXT}, {"%NAV_MUTED%", NAV_MUTED},        {"%NAV_HOVER%", NAV_HOVER},
-        {"%SCROLL_HOVER%", SCROLL_HOVER}, {"%SCROLL%", SCROLL}};
+        {"%SCROLL_HOVER%", SCROLL_HOVER}, {"%SCROLL%", SCROLL}, {"%RED%", RED}};
     for (const auto& [k, v] : names) s.replace(k, v);
     s.replace("%FAMILY%", family);
     s.replace("%ARROW%", arrow);

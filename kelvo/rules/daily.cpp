@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <set>
 
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/tables.h"
@@ -294,6 +296,47 @@ std::vector<DailyRatePeriod> wage_runs(const Stretch& s, Institution institution
     return runs;
 }
 
+std::string named(std::string_view head, const holidays::PublicHoliday& h) {
+    return std::string(head) + "(" + h.name + ")";
+}
+
+// Why a day that earns no pay of its own is unpaid (or paid, as an applied weekly holiday).
+DayJudgement judge_unpaid_day(const Stretch& s, const Day& day, Date d, bool weekly_paid) {
+    const auto* h = holidays::public_holiday(d);
+    if (weekly_paid) return {d, true, h ? ReasonText("주휴일·" + h->name) : ReasonText("주휴일")};
+    if (day.absence_counted) return {d, false, "결근"};
+    if (workdays::weekday_index(d) == s.contract.pattern().weekly_holiday_index()) return {d, false, "주휴 미발생"};
+    if (s.rule.is_vacation(d)) return {d, false, h ? ReasonText(named("방학 중 무급공휴일", *h)) : ReasonText("방학기간")};
+    return {d, false, h ? ReasonText(named("비소정근로일·공휴일", *h)) : ReasonText("비소정근로일")};
+}
+
+// Every day of the stretch as the paid-days calendar shows it, from the day classes and the
+// applied weekly holidays (each on its own date).
+std::vector<DayJudgement> judge_days(const Stretch& s, const std::vector<Day>& days, const std::vector<WeekJudgement>& weeks) {
+    std::set<Date> weekly;
+    for (const auto& w : weeks)
+        if (w.applied()) weekly.insert(w.holiday);
+    std::vector<DayJudgement> out;
+    out.reserve(days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const Date d = add_days(s.start, static_cast<std::int64_t>(i));
+        const Day& day = days[i];
+        if (day.kind == DayKind::WORKED) {
+            if (s.rule.is_cleaning_day(d)) out.push_back({d, true, "청소일(근로일)"});
+            else out.push_back({d, true, "소정근로일"});
+        } else if (day.kind == DayKind::PAID_LEAVE) {
+            const auto* h = holidays::public_holiday(d);
+            if (h && s.paid_public_holiday(day_number(d), workdays::weekday_index(d)) && !s.rule.is_cleaning_day(d))
+                out.push_back({d, true, named(s.rule.is_vacation(d) ? "방학 중 유급공휴일" : "유급공휴일", *h)});
+            else
+                out.push_back({d, true, "유급휴일"});
+        } else {
+            out.push_back(judge_unpaid_day(s, day, d, weekly.count(d) > 0));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 DailyResult compute(const Contract& contract, Institution institution, const Options& o) {
@@ -314,10 +357,11 @@ DailyResult compute(const Contract& contract, Institution institution, const Opt
     const std::vector<Date> attributed = attributed_holidays(s, weeks);
     const auto applied_weeks = static_cast<std::int64_t>(attributed.size());
     std::vector<DailyRatePeriod> runs = wage_runs(s, institution, days.days, attributed, factor);
+    std::vector<DayJudgement> judged = judge_days(s, days.days, weeks);
 
     return DailyResult{hourly_wage, contract.daily_hours(), daily_pay,       days.worked,     days.paid_leave,
                        applied_weeks, factor,               std::move(weeks), std::move(warnings),
-                       std::move(runs)};
+                       std::move(runs), std::move(judged)};
 }
 
 }  // namespace kelvo::rules::daily

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelvo/rules/exact.h"
+#include "kelvo/rules/reason_text.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/wage_system.h"
 #include "kelvo/types.h"
@@ -47,6 +48,14 @@ struct WeekJudgement {
     bool operator==(const WeekJudgement&) const = default;
 };
 
+// One day of the stretch as a paid-days calendar shows it: paid or not, and why.
+struct DayJudgement {
+    Date day;
+    bool paid;
+    ReasonText reason;
+    bool operator==(const DayJudgement&) const = default;
+};
+
 struct DailyRatePeriod {
     Date start;
     Date end;
@@ -72,6 +81,8 @@ struct DailyResult {
     std::vector<WeekJudgement> weeks;
     std::vector<std::string> warnings;
     std::vector<DailyRatePeriod> rate_periods;
+    // Every day of the stretch in date order; a weekly holiday that is applied is paid on its date.
+    std::vector<DayJudgement> day_judgements = {};
 
     Rational weekly_holiday_days() const;
     Rational total_paid_days() const;

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "kelvo/gui/case_controller.h"
+#include "kelvo/case/standards_file.h"
+#include "kelvo/case/typed_case.h"
 #include "kelvo/gui/page_fields.h"
 #include "kelvo/paths.h"
 #include "kelvo/version.h"
@@ -235,4 +237,115 @@ TEST_F(ControllerTest, DocumentsAreRefusedForProblemsAndWrittenInTwoSteps) {
     EXPECT_EQ(pack.status, (Status{"인사서류 6개를 내보냈습니다", Severity::ok}));
     EXPECT_EQ(pack.messages[0].text.rfind("저장했습니다.\n\n김하늘_근로계약서_서약서.hwpx\n", 0), 0u);
     EXPECT_GT(fs::file_size(dir / "pack" / kelvo::utf8_path("김하늘_근무상황부.xlsx")), 100u);
+}
+
+// The result step follows the pages: it computes, lists the problems, or names the field that
+// does not convert, and always describes the values of its last refresh.
+TEST_F(ControllerTest, LiveResultHasThreeStatesAndIsNeverStale) {
+    Json raw = opened("daily-substitute-3weeks.json");
+    Outcome o = ctl.refresh(raw);
+    ASSERT_TRUE(o.live);
+    EXPECT_EQ(o.live->state, LiveResult::State::computed);
+    EXPECT_EQ(o.live->headline, "산정 완료 — 지급액 합계 1,748,960원");
+    EXPECT_EQ(o.live->summary.rows.back().amount, 1'748'960);
+    EXPECT_NE(o.live->report.find("지급액 합계   1,748,960 원"), std::string::npos);
+    EXPECT_EQ(o.live->heading.name, "김하늘");
+
+    // The case: 8 hours become 6, and the result follows at once.
+    raw["daily_hours"] = "6";
+    o = ctl.refresh(raw);
+    EXPECT_EQ(o.live->headline, "산정 완료 — 지급액 합계 1,311,720원");
+    EXPECT_NE(o.live->report.find("1,311,720 원"), std::string::npos);
+    EXPECT_EQ(o.live->report.find("1,748,960"), std::string::npos);
+
+    raw["name"] = "";
+    o = ctl.refresh(raw);
+    EXPECT_EQ(o.live->state, LiveResult::State::problems);
+    EXPECT_EQ(o.live->problems, (std::vector<std::string>{"성명을 입력하세요"}));
+    EXPECT_EQ(o.live->headline, "■ 확인 필요\n   · 성명을 입력하세요");
+    EXPECT_EQ(o.live->report, o.live->headline);
+    EXPECT_TRUE(o.live->summary.rows.empty());
+    EXPECT_TRUE(o.live->calendars.empty());
+
+    raw["daily_hours"] = "6시간";
+    o = ctl.refresh(raw);
+    EXPECT_EQ(o.live->state, LiveResult::State::unconverted);
+    EXPECT_EQ(o.live->fault_field, "daily_hours");
+    EXPECT_EQ(o.live->headline, "1일 소정근로시간: 숫자를 입력하세요 ('6시간')");
+    EXPECT_EQ(o.live->report, "");
+    EXPECT_TRUE(o.live->summary.rows.empty());
+    EXPECT_TRUE(o.messages.empty()) << "no box while typing";
+    EXPECT_FALSE(o.fault_field) << "no jump to the field while typing";
+
+    raw["daily_hours"] = "8";
+    raw["name"] = "김하늘";
+    EXPECT_EQ(ctl.refresh(raw).live->headline, "산정 완료 — 지급액 합계 1,748,960원");
+    EXPECT_EQ(ctl.live().state, LiveResult::State::computed);
+}
+
+// A command's message stays on the status line through the refresh it leads to; an edit
+// replaces it with what calculating shows.
+TEST_F(ControllerTest, StatusLineKeepsTheCommandsMessageUntilAnEdit) {
+    Outcome o = ctl.new_case();
+    Outcome refreshed = ctl.refresh(*o.pages);
+    EXPECT_FALSE(refreshed.status) << "an untouched new case shows its problems on the result step only";
+    EXPECT_EQ(refreshed.live->problems.size(), 3u);
+
+    o = ctl.open(example("daily-substitute-3weeks.json"));
+    Json raw = *o.pages;
+    EXPECT_FALSE(ctl.refresh(raw).status);
+    EXPECT_EQ(ctl.autofill(raw).status->severity, Severity::ok);
+
+    const struct {
+        const char* key;
+        const char* typed;
+        Status status;
+    } edits[] = {
+        {"daily_hours", "6", {"산정 완료 — 지급액 합계 1,311,720원", Severity::ok}},
+        {"name", "", {"확인 필요 1건 — 산정 결과 탭을 보세요.", Severity::warning}},
+        {"daily_hours", "x", {"1일 소정근로시간: 숫자를 입력하세요 ('x')", Severity::error}},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.key);
+        raw[e.key] = e.typed;
+        ctl.edited();
+        EXPECT_EQ(ctl.refresh(raw).status, e.status);
+        EXPECT_FALSE(ctl.refresh(raw).status) << "a second refresh without an edit leaves the line alone";
+    }
+}
+
+// The summary: a row for the daily part, one per month, and the total of the report.
+TEST(ResultView, SummaryAndCalendarsOfAContractThatSwitchesSystem) {
+    const CaseData raw = CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "extension-switch.json");
+    const kelvo::cases::Case c = kelvo::cases::typed(raw);
+    const auto result = kelvo::calc::run(c);
+    const Summary s = make_summary(result);
+    ASSERT_GE(s.rows.size(), 3u);
+    EXPECT_EQ(s.rows[0].label, "일급제");
+    EXPECT_EQ(s.rows[0].period, "2026-03-02 ~ 2026-03-15");
+    EXPECT_EQ(s.rows[0].paid_days, "12일");
+    EXPECT_EQ(s.rows[0].amount, 1'234'560);
+    EXPECT_EQ(s.rows[1].label, "2026-03");
+    EXPECT_EQ(s.rows[1].period, "03-16 ~ 03-31");  // the label gives the year and month
+    EXPECT_EQ(s.rows[1].paid_days, "14 / 27일");
+    EXPECT_EQ(s.rows[1].amount, 1'194'920);
+    EXPECT_TRUE(s.rows.back().total);
+    kelvo::Won sum = 0;
+    for (std::size_t k = 0; k + 1 < s.rows.size(); ++k) sum += s.rows[k].amount;
+    EXPECT_EQ(s.rows.back().amount, sum);
+    EXPECT_EQ(s.rows.back().amount, result.total());
+    EXPECT_EQ(s.allowances.front(), "기본급");
+
+    const auto months = make_calendars(c, result);
+    ASSERT_EQ(months.size(), 3u);
+    const auto& march = months[0].days;
+    ASSERT_EQ(march.size(), 31u);
+    EXPECT_EQ(march[0].state, DayState::outside);  // 03-01, before the contract
+    EXPECT_EQ(march[1].reason, "유급공휴일(3·1절 대체공휴일)");
+    EXPECT_EQ(march[1].holiday, "3·1절 대체공휴일");
+    EXPECT_FALSE(march[1].monthly);
+    EXPECT_EQ(march[7].reason, "주휴일");  // 03-08, the daily part's weekly holiday
+    EXPECT_TRUE(march[7].weekly_holiday);
+    EXPECT_TRUE(march[15].monthly);  // 03-16, the monthly part begins
+    EXPECT_EQ(march[15].reason, "소정근로일");
 }

@@ -249,12 +249,13 @@ TEST_F(AppTest, AValueOutsideAChoiceListSurvivesLoadAndCollect) {
     EXPECT_EQ(app->collect().job_type, "옛 직종");
 }
 
-TEST_F(AppTest, NewClearsTheResultAndTheAssociatedFile) {
+TEST_F(AppTest, NewShowsTheNewCasesResultAndForgetsTheFile) {
     dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
     app->on_open();
     app->on_calculate();
     app->on_new();
-    EXPECT_TRUE(app->pages().result->text()->toPlainText().isEmpty());
+    // The result step describes the new, empty case at once; the status keeps the command's.
+    EXPECT_TRUE(app->pages().result->text()->toPlainText().startsWith(QString::fromUtf8("■ 확인 필요")));
     EXPECT_FALSE(app->controller().path().has_value());
     EXPECT_EQ(app->windowTitle(), APP_TITLE());
     EXPECT_EQ(app->status(), QString::fromUtf8("새 서식을 시작했습니다."));

@@ -529,3 +529,42 @@ TEST(DailyCompute, FiftyYearContractFinishes) {
 }
 
 }  // namespace
+
+// The day judgements agree with the counts: each worked, paid-leave and applied weekly-holiday
+// day is paid once, with its reason; absences, unearned weekly holidays and free days are not.
+TEST(DailyCompute, DayJudgementsNameEveryDayOfTheStretch) {
+    const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 3, 20));
+    const auto r = daily::compute(c, Institution::SCHOOL, {.attendance = {{ymd(2026, 3, 10), Attendance::ABSENT},
+                                                                          {ymd(2026, 3, 12), Attendance::PAID_LEAVE}}});
+    ASSERT_EQ(r.day_judgements.size(), 19u);
+    std::map<Date, std::pair<bool, std::string>> by_day;
+    std::int64_t paid = 0;
+    for (std::size_t i = 0; i < r.day_judgements.size(); ++i) {
+        const auto& j = r.day_judgements[i];
+        EXPECT_EQ(j.day, kelvo::add_days(ymd(2026, 3, 2), static_cast<std::int64_t>(i)));
+        by_day[j.day] = {j.paid, j.reason.str()};
+        paid += j.paid;
+    }
+    EXPECT_EQ(paid, r.worked_days + r.paid_leave_days + r.weekly_holiday_weeks);
+    const std::pair<bool, std::string> expected[] = {
+        {true, "유급공휴일(3·1절 대체공휴일)"},  // 03-02
+        {true, "소정근로일"},                  // 03-03
+        {false, "비소정근로일"},               // 03-07, Saturday
+        {true, "주휴일"},                      // 03-08
+        {false, "결근"},                       // 03-10
+        {true, "유급휴일"},                    // 03-12
+        {false, "주휴 미발생"},                // 03-15: the week of the absence earns none
+    };
+    const Date days[] = {ymd(2026, 3, 2), ymd(2026, 3, 3), ymd(2026, 3, 7), ymd(2026, 3, 8),
+                         ymd(2026, 3, 10), ymd(2026, 3, 12), ymd(2026, 3, 15)};
+    for (std::size_t i = 0; i < std::size(days); ++i) EXPECT_EQ(by_day[days[i]], expected[i]) << iso(days[i]);
+
+    const auto vacation = daily::compute(contract(ymd(2026, 7, 27), ymd(2026, 8, 21)), Institution::SCHOOL,
+                                         {.vacation_periods = {{ymd(2026, 7, 27), ymd(2026, 8, 21)}},
+                                          .cleaning_days = {ymd(2026, 8, 17)}});
+    std::map<Date, std::string> reasons;
+    for (const auto& j : vacation.day_judgements) reasons[j.day] = j.reason.str();
+    EXPECT_EQ(reasons[ymd(2026, 7, 28)], "방학기간");
+    EXPECT_EQ(reasons[ymd(2026, 8, 15)], "방학 중 유급공휴일(광복절)");
+    EXPECT_EQ(reasons[ymd(2026, 8, 17)], "청소일(근로일)");
+}
