@@ -1,6 +1,8 @@
 #include "kelvo/rules/exact.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -129,7 +131,9 @@ Exact Exact::ratio(std::int64_t num, std::int64_t den) {
 
 Exact Exact::nearest(double x, std::int64_t max_denominator) {
     if (const auto f = nearest_small(x, max_denominator)) return ratio(f->num, f->den);
-    return Exact(money::nearest_rational(x, static_cast<long>(max_denominator)));
+    // GMP counts in long, which has 32 bits on Windows: a larger bound is taken as LONG_MAX there.
+    const auto bound = std::min<std::int64_t>(max_denominator, std::numeric_limits<long>::max());
+    return Exact(money::nearest_rational(x, static_cast<long>(bound)));
 }
 
 std::optional<Exact> detail::nearest_in_64_bits(double x, std::int64_t max_denominator) {

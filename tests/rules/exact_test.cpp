@@ -26,6 +26,7 @@ Rational big(std::int64_t v) { return Rational(mpz_class(std::to_string(v))); }
 
 // The 64-bit steps must give the GMP answer whenever they give one.
 void expect_same_nearest(double x, std::int64_t max_den, int& fast_answers) {
+    if (max_den > std::numeric_limits<long>::max()) return;  // GMP's reference counts in long (32 bits on Windows)
     const Rational exact = money::nearest_rational(x, static_cast<long>(max_den));
     EXPECT_EQ(Exact::nearest(x, max_den), Exact(exact)) << "x = " << x << " max " << max_den;
     const auto fast = detail::nearest_in_64_bits(x, max_den);
