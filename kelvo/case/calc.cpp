@@ -107,7 +107,7 @@ CaseResult run(const cases::Case& c) {
     };
 
     const auto& overrides = c.week_overrides;
-    if (has(WageSystem::HOURLY)) {
+    if (has(WageSystem::DAILY)) {
         rules::daily::Options o;
         o.attendance = c.attendance;
         o.holiday_basis = c.holiday_basis;

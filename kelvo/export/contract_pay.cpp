@@ -41,7 +41,7 @@ void daily_lines(const calc::CaseResult& r, std::vector<std::string>& lines) {
     for (const auto& p : d.rate_periods) lines.push_back(daily_line(p.start, p.end, p.hourly_wage, hours, p.daily_pay));
     if (!d.rate_periods.empty()) return;
     for (const auto& s : r.segments)
-        if (s.system == WageSystem::HOURLY) lines.push_back(daily_line(s.start, s.end, d.hourly_wage, hours, d.daily_pay));
+        if (s.system == WageSystem::DAILY) lines.push_back(daily_line(s.start, s.end, d.hourly_wage, hours, d.daily_pay));
 }
 
 void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, std::vector<std::string>& lines) {

@@ -82,7 +82,7 @@ void title(Sheet& sheet, std::string_view text, int last_col) {
 std::optional<std::pair<Date, Date>> daily_stretch(const CaseResult& result) {
     std::optional<std::pair<Date, Date>> span;
     for (const auto& s : result.segments)
-        if (s.system == rules::wage_system::WageSystem::HOURLY) {
+        if (s.system == rules::wage_system::WageSystem::DAILY) {
             if (!span) span.emplace(s.start, s.end);
             span->second = s.end;
         }

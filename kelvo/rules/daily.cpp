@@ -113,7 +113,7 @@ std::optional<std::pair<Date, Date>> stretch_of(const Contract& contract, const 
     if (o.period) return o.period;
     std::vector<wage_system::Segment> hourly;
     for (const auto& seg : contract.segments())
-        if (seg.system == WageSystem::HOURLY) hourly.push_back(seg);
+        if (seg.system == WageSystem::DAILY) hourly.push_back(seg);
     if (hourly.empty()) return std::nullopt;
     return std::pair{hourly.front().start, hourly.back().end};
 }
@@ -193,7 +193,7 @@ DayCounts classify_days(const Stretch& s) {
 std::vector<WeekJudgement> judge_weeks(const Stretch& s, const std::vector<Day>& days) {
     const auto& pattern = s.contract.pattern();
     const bool long_enough = days_from(s.contract.start(), s.contract.end()) + 1 >= MIN_WEEK_DAYS;
-    const bool hours_ok = s.contract.weekly_hours() >= wage_system::MIN_WEEKLY_HOURS_FOR_MONTHLY;
+    const bool hours_ok = s.contract.weekly_hours() >= MIN_WEEKLY_HOURS_FOR_WEEKLY_HOLIDAY;
     const auto n_days = static_cast<std::int64_t>(days.size());
     const Date first_monday = week_start(s.start);
     std::vector<WeekJudgement> weeks;

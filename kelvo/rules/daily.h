@@ -29,6 +29,8 @@ std::optional<Attendance> attendance_from_text(std::string_view t);
 std::optional<WeeklyHolidayHours> weekly_holiday_hours_from_text(std::string_view t);
 
 inline constexpr std::int64_t MIN_WEEK_DAYS = 7;
+// A worker with fewer contracted hours a week gets no weekly paid holiday.
+inline constexpr int MIN_WEEKLY_HOURS_FOR_WEEKLY_HOLIDAY = 15;
 
 struct WeekJudgement {
     std::int64_t index;

@@ -252,6 +252,13 @@ Won Exact::trunc_to_10() const {
     return money::to_int64(tens * 10);
 }
 
+Won Exact::share_trunc_to_10(std::int64_t k, std::int64_t m) const {
+    std::int64_t n = 0, d = 0;
+    if (!big_ && m > 0 && checked::mul(num_, k, n) && checked::mul(den_, m, d))
+        if (const auto won = checked::floor_to_10(n / d)) return *won;  // / truncates toward zero
+    return (*this * Exact(k) / Exact(m)).trunc_to_10();
+}
+
 std::optional<Won> Exact::trunc_if_fits() const {
     if (!big_) return num_ / den_;
     std::int64_t whole = 0;

@@ -46,6 +46,8 @@ public:
     Won floor_to_10() const;
     // Truncated toward zero to a whole won, then down to a multiple of 10.
     Won trunc_to_10() const;
+    // (x × k / m).trunc_to_10() for m > 0, without reducing the share first: a prorated line.
+    Won share_trunc_to_10(std::int64_t k, std::int64_t m) const;
     // trunc(), or nothing where it lies beyond 64 bits (for showing a value of any size).
     std::optional<Won> trunc_if_fits() const;
 

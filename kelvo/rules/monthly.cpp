@@ -231,7 +231,7 @@ LineItem line_item(const AllowanceRule& r, Won base, const Exact& ratio, const M
         if (m.window) item.amount = item.applied_monthly.trunc_to_10();
     } else if (p.denominator > 0) {
         const std::int64_t days = work_line && p.work_days_lines ? p.work_paid : p.numerator;
-        item.amount = (item.applied_monthly * Exact(days) / Exact(p.denominator)).trunc_to_10();
+        item.amount = item.applied_monthly.share_trunc_to_10(days, p.denominator);
         item.paid_days = days;
     }
     return item;

@@ -44,7 +44,7 @@ bool school(Institution i) { return i == Institution::SCHOOL; }
 
 }  // namespace
 
-Date EFFECTIVE_2026(Institution i) {
+Date second_revision_start(Institution i) {
     const auto& steps = school(i) ? current().living_wage_hourly.school : current().living_wage_hourly.office;
     return steps.size() > 1 ? steps[1].from : Date{std::chrono::year::max() / std::chrono::December / std::chrono::last};
 }
@@ -60,7 +60,7 @@ std::string pay_grade_label(std::optional<PayGrade> g) {
     return std::string(g ? text(*g) : PAY_GRADE_NONE_LABEL);
 }
 
-bool applies_2026(Institution i, Date d) { return d >= EFFECTIVE_2026(i); }
+bool second_revision_applies(Institution i, Date d) { return d >= second_revision_start(i); }
 
 Won living_wage(Institution i, Date d) { return current().living_wage_hourly.at(school(i), d); }
 

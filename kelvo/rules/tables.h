@@ -40,11 +40,11 @@ extern const Won& FAMILY_ALLOWANCE_OTHER_DEPENDENT;
 
 // The first day of the revision after the first one (2026-03-01 for schools, 2026-01-01
 // for offices with the shipped files): the first change of the hourly living wage.
-Date EFFECTIVE_2026(Institution i);
+Date second_revision_start(Institution i);
 
 std::optional<PayGrade> pay_grade_for_job(std::string_view job);
 std::string pay_grade_label(std::optional<PayGrade> g);
-bool applies_2026(Institution i, Date d);
+bool second_revision_applies(Institution i, Date d);
 Won living_wage(Institution i, Date d);
 // The first days of the living wage's steps after its first, ascending: between two of
 // them the living wage does not change.

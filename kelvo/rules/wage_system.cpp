@@ -2,10 +2,10 @@
 
 namespace kelvo::rules::wage_system {
 
-std::string_view text(WageSystem s) { return s == WageSystem::HOURLY ? "일급제" : "월급제"; }
+std::string_view text(WageSystem s) { return s == WageSystem::DAILY ? "일급제" : "월급제"; }
 
 std::optional<WageSystem> wage_system_from_text(std::string_view t) {
-    if (t == text(WageSystem::HOURLY)) return WageSystem::HOURLY;
+    if (t == text(WageSystem::DAILY)) return WageSystem::DAILY;
     if (t == text(WageSystem::MONTHLY)) return WageSystem::MONTHLY;
     return std::nullopt;
 }
@@ -13,8 +13,8 @@ std::optional<WageSystem> wage_system_from_text(std::string_view t) {
 bool is_at_least_one_month(Date start, Date end) { return end >= workdays::month_period_end(start, 1); }
 
 WageSystem judge(Date start, Date end, double weekly_hours) {
-    if (weekly_hours < MIN_WEEKLY_HOURS_FOR_MONTHLY) return WageSystem::HOURLY;
-    if (!is_at_least_one_month(start, end)) return WageSystem::HOURLY;
+    if (weekly_hours < MIN_WEEKLY_HOURS_FOR_MONTHLY) return WageSystem::DAILY;
+    if (!is_at_least_one_month(start, end)) return WageSystem::DAILY;
     return WageSystem::MONTHLY;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int MIN_WEEKLY_HOURS_FOR_MONTHLY = 15;
 inline constexpr std::string_view SWITCH_NOTICE =
     "계약 도중 임금체계가 바뀝니다 — 변경 고지 후 근로자 동의가 필요합니다 (지침 Ⅴ)";
 
-enum class WageSystem { HOURLY, MONTHLY };
+enum class WageSystem { DAILY, MONTHLY };
 
 std::string_view text(WageSystem s);
 std::optional<WageSystem> wage_system_from_text(std::string_view t);

@@ -100,7 +100,7 @@ TEST(CalcRun, RepeatedProblemsAreNotMerged) {
 TEST(CalcRun, ContractShorterThanAMonthIsDailyOnly) {
     const CaseResult r = run(clean_case("2026-03-02", "2026-03-20"));
     ASSERT_TRUE(r.ok()) << r.problems.front();
-    EXPECT_EQ(r.segments, (std::vector<Segment>{{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}}));
+    EXPECT_EQ(r.segments, (std::vector<Segment>{{WageSystem::DAILY, ymd(2026, 3, 2), ymd(2026, 3, 20)}}));
     ASSERT_TRUE(r.daily.has_value());
     EXPECT_EQ(r.daily->gross_pay(), 1748960);
     EXPECT_TRUE(r.monthly_results.empty());
@@ -127,7 +127,7 @@ TEST(CalcRun, ExtensionSwitchesFromDailyToMonthlyWithOneNotice) {
     c.extension_start = "2026-03-16";
     const CaseResult r = run(c);
     ASSERT_TRUE(r.ok()) << r.problems.front();
-    EXPECT_EQ(r.segments, (std::vector<Segment>{{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 15)},
+    EXPECT_EQ(r.segments, (std::vector<Segment>{{WageSystem::DAILY, ymd(2026, 3, 2), ymd(2026, 3, 15)},
                                                 {WageSystem::MONTHLY, ymd(2026, 3, 16), ymd(2026, 5, 31)}}));
 
     ASSERT_TRUE(r.daily.has_value());
@@ -359,7 +359,7 @@ TEST(CalcMonthlyYearMonths, ListsEveryMonthOfMonthlyStretchesOnce) {
          {{2026, 11}, {2026, 12}, {2027, 1}, {2027, 2}}},
         {"one day", {{WageSystem::MONTHLY, ymd(2026, 12, 31), ymd(2026, 12, 31)}}, {{2026, 12}}},
         {"daily stretch skipped",
-         {{WageSystem::HOURLY, ymd(2025, 12, 8), ymd(2026, 1, 20)},
+         {{WageSystem::DAILY, ymd(2025, 12, 8), ymd(2026, 1, 20)},
           {WageSystem::MONTHLY, ymd(2026, 1, 21), ymd(2026, 2, 28)}},
          {{2026, 1}, {2026, 2}}},
         {"repeated months removed",
@@ -374,7 +374,7 @@ TEST(CalcMonthlyYearMonths, ListsEveryMonthOfMonthlyStretchesOnce) {
          {{WageSystem::MONTHLY, ymd(2027, 1, 20), ymd(2027, 3, 5)},
           {WageSystem::MONTHLY, ymd(2026, 12, 2), ymd(2027, 2, 10)}},
          {{2027, 1}, {2027, 2}, {2027, 3}, {2026, 12}}},
-        {"daily only", {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}}, {}},
+        {"daily only", {{WageSystem::DAILY, ymd(2026, 3, 2), ymd(2026, 3, 20)}}, {}},
         {"none", {}, {}},
     };
     for (const auto& k : cases) {

@@ -155,7 +155,7 @@ TEST(PresenterReport, ProblemsOnlyReport) {
 
     // Nothing but the problems, even when the result carries other values.
     r.warnings = {"무시되는 안내"};
-    r.segments = {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}};
+    r.segments = {{WageSystem::DAILY, ymd(2026, 3, 2), ymd(2026, 3, 20)}};
     EXPECT_EQ(lines_of(report::render_result(named_case(), r)).size(), 3u);
 }
 
@@ -232,7 +232,7 @@ TEST(PresenterReport, DailyBlockWithSeveralRatePeriodsListsEachPeriod) {
 
 TEST(PresenterReport, WeeklyTableLines) {
     CaseResult r;
-    r.segments = {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 5, 15)}};
+    r.segments = {{WageSystem::DAILY, ymd(2026, 3, 2), ymd(2026, 5, 15)}};
     r.daily = daily_result({
         week(0, ymd(2026, 3, 8), 5, 0, true, true),
         week(1, ymd(2026, 3, 15), 5, 0, true, true, false),  // automatic grant denied by hand
@@ -252,7 +252,7 @@ TEST(PresenterReport, WeeklyTableLines) {
 
 TEST(PresenterReport, DailyOnlyReportEndsWithTotalOrWarnings) {
     CaseResult r;
-    r.segments = {{WageSystem::HOURLY, ymd(2026, 3, 2), ymd(2026, 3, 20)}};
+    r.segments = {{WageSystem::DAILY, ymd(2026, 3, 2), ymd(2026, 3, 20)}};
     r.daily = daily_result({week(0, ymd(2026, 3, 8), 5, 0, true, true)});
     const std::string text = report::render_result(named_case(), r);
     const std::string rule_line = rule();

@@ -359,7 +359,7 @@ TEST_F(XlsxTest, DailySheetWithTwoRatePeriodsListsThem) {
         {ymd(2026, 1, 1), ymd(2026, 1, 16), 12860, 83590, 8, 1, kelvo::Rational(37, 3)},
     };
     CaseResult r;
-    r.segments = {{kelvo::rules::wage_system::WageSystem::HOURLY, ymd(2025, 12, 15), ymd(2026, 1, 16)}};
+    r.segments = {{kelvo::rules::wage_system::WageSystem::DAILY, ymd(2025, 12, 15), ymd(2026, 1, 16)}};
     r.daily = d;
     CaseData c;  // complete enough to be typed
     c.name = "박하나";

@@ -120,6 +120,13 @@ TEST(ExactRoundings, AgreeWithGmpOrRefuseAlike) {
         expect(tr, [&] { return x.trunc(); }, "trunc");
         expect(fl10 * 10, [&] { return x.floor_to_10(); }, "floor_to_10");
         expect(tr10 * 10, [&] { return x.trunc_to_10(); }, "trunc_to_10");
+        for (const std::int64_t k : {std::int64_t{0}, std::int64_t{25}, MAX, MIN + 1})
+            for (const std::int64_t m : {std::int64_t{1}, std::int64_t{26}, MAX}) {
+                const Rational share = a * big(k) / big(m);
+                mpz_class share10;
+                mpz_fdiv_q_ui(share10.get_mpz_t(), money::trunc(share).get_mpz_t(), 10);
+                expect(share10 * 10, [&] { return x.share_trunc_to_10(k, m); }, "share " + std::to_string(k) + "/" + std::to_string(m));
+            }
         const auto whole = x.trunc_if_fits();
         EXPECT_EQ(whole.has_value(), in_range(tr) && tr != kelvo::big(MIN));
         if (whole) {

@@ -70,8 +70,8 @@ TEST(PayGradeLabel, NamesTheGradeOrTheSeparateStandard) {
 }
 
 TEST(EffectiveDates, SchoolsSwitchInMarchOfficesInJanuary) {
-    EXPECT_EQ(iso(EFFECTIVE_2026(SCHOOL)), "2026-03-01");
-    EXPECT_EQ(iso(EFFECTIVE_2026(OFFICE)), "2026-01-01");
+    EXPECT_EQ(iso(second_revision_start(SCHOOL)), "2026-03-01");
+    EXPECT_EQ(iso(second_revision_start(OFFICE)), "2026-01-01");
     struct Case {
         Institution inst;
         Date day;
@@ -83,7 +83,7 @@ TEST(EffectiveDates, SchoolsSwitchInMarchOfficesInJanuary) {
         {OFFICE, ymd(2025, 12, 31), false}, {OFFICE, ymd(2026, 1, 1), true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(applies_2026(c.inst, c.day), c.expected) << text(c.inst) << " " << iso(c.day);
+        EXPECT_EQ(second_revision_applies(c.inst, c.day), c.expected) << text(c.inst) << " " << iso(c.day);
 }
 
 TEST(LivingWageAndBasePay, PickTheRowOfTheInstitutionsEffectiveDate) {

@@ -29,9 +29,9 @@ std::string show(const std::vector<Segment>& segments) {
 }
 
 TEST(WageSystemText, MembersCarryTheirKoreanText) {
-    EXPECT_EQ(text(WageSystem::HOURLY), "일급제");
+    EXPECT_EQ(text(WageSystem::DAILY), "일급제");
     EXPECT_EQ(text(WageSystem::MONTHLY), "월급제");
-    EXPECT_EQ(wage_system_from_text("일급제"), WageSystem::HOURLY);
+    EXPECT_EQ(wage_system_from_text("일급제"), WageSystem::DAILY);
     EXPECT_EQ(wage_system_from_text("월급제"), WageSystem::MONTHLY);
     EXPECT_EQ(wage_system_from_text("시급제"), std::nullopt);
     EXPECT_EQ(wage_system_from_text(""), std::nullopt);
@@ -67,12 +67,12 @@ TEST(Judge, MonthlyFromFifteenWeeklyHoursAndOneMonth) {
     };
     const Case cases[] = {
         {ymd(2026, 3, 2), ymd(2026, 4, 1), 15.0, WageSystem::MONTHLY},
-        {ymd(2026, 3, 2), ymd(2026, 3, 31), 15.0, WageSystem::HOURLY},
+        {ymd(2026, 3, 2), ymd(2026, 3, 31), 15.0, WageSystem::DAILY},
         {ymd(2026, 1, 31), ymd(2026, 2, 28), 40.0, WageSystem::MONTHLY},
-        {ymd(2026, 1, 31), ymd(2026, 2, 27), 40.0, WageSystem::HOURLY},
-        {ymd(2026, 1, 1), ymd(2026, 12, 31), 14.5, WageSystem::HOURLY},
-        {ymd(2026, 1, 1), ymd(2026, 12, 31), 14.999999, WageSystem::HOURLY},
-        {ymd(2026, 3, 2), ymd(2026, 3, 2), 40.0, WageSystem::HOURLY},
+        {ymd(2026, 1, 31), ymd(2026, 2, 27), 40.0, WageSystem::DAILY},
+        {ymd(2026, 1, 1), ymd(2026, 12, 31), 14.5, WageSystem::DAILY},
+        {ymd(2026, 1, 1), ymd(2026, 12, 31), 14.999999, WageSystem::DAILY},
+        {ymd(2026, 3, 2), ymd(2026, 3, 2), 40.0, WageSystem::DAILY},
         {ymd(2026, 3, 2), ymd(2027, 2, 28), 52.0, WageSystem::MONTHLY},
     };
     for (const auto& c : cases)
