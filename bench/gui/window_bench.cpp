@@ -42,11 +42,13 @@ BENCHMARK_CAPTURE(BM_CalculateCommand, school_year, SCHOOL_YEAR)->Unit(benchmark
 
 // From a changed field to the result step updated once the pause is over: collect, convert,
 // interpret, run, the summary table, the calendars and the report text set. The field
-// alternates between two values, so every round recalculates.
-void BM_LiveRecalc(benchmark::State& state, const char* file) {
+// alternates between two values, so every round recalculates. With `paint`, the result step
+// is the step on screen and is painted each round too.
+void live_recalc(benchmark::State& state, const char* file, bool paint) {
     MainWindow window;
     window.show();
     open(window, file);
+    if (paint) window.steps()->setCurrentWidget(window.pages().result);
     auto hours = window.field("daily_hours");
     const QString values[] = {hours->text(), hours->text() + "0"};
     int k = 0;
@@ -54,28 +56,16 @@ void BM_LiveRecalc(benchmark::State& state, const char* file) {
         hours->set_text(values[++k % 2]);
         window.on_edited();
         window.settle();
+        if (paint) {
+            QPixmap shot = window.pages().result->grab();
+            benchmark::DoNotOptimize(shot);
+        }
     }
 }
+void BM_LiveRecalc(benchmark::State& state, const char* file) { live_recalc(state, file, false); }
+void BM_LiveRecalcAndPaint(benchmark::State& state, const char* file) { live_recalc(state, file, true); }
 BENCHMARK_CAPTURE(BM_LiveRecalc, daily, DAILY)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LiveRecalc, school_year, SCHOOL_YEAR)->Unit(benchmark::kMillisecond);
-
-// The same with the result step painted, as when it is the step on screen.
-void BM_LiveRecalcAndPaint(benchmark::State& state, const char* file) {
-    MainWindow window;
-    window.show();
-    open(window, file);
-    window.steps()->setCurrentWidget(window.pages().result);
-    auto hours = window.field("daily_hours");
-    const QString values[] = {hours->text(), hours->text() + "0"};
-    int k = 0;
-    for (auto _ : state) {
-        hours->set_text(values[++k % 2]);
-        window.on_edited();
-        window.settle();
-        QPixmap shot = window.pages().result->grab();
-        benchmark::DoNotOptimize(shot);
-    }
-}
 BENCHMARK_CAPTURE(BM_LiveRecalcAndPaint, school_year, SCHOOL_YEAR)->Unit(benchmark::kMillisecond);
 
 // A keystroke in a field and the paint of its page: the recalculation waits for the pause.

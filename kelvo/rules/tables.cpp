@@ -82,16 +82,8 @@ Won meal_allowance(Date d) { return current().meal_allowance.at(true, d); }
 Won employment_insurance_rate(Date d) { return current().employment_insurance_rate.at(true, d); }
 
 Won employment_insurance(Won gross_pay, Date d) {
-    // gross × rate / 100,000, floored to tens of won, exactly in 64 bits: the pay is split at a
-    // million so that neither product can overflow (the standard keeps the rate below 100 %).
-    constexpr Won TENS = 1000000;  // the rate's 100,000 × 10 won
-    Won high = gross_pay / TENS, low = gross_pay % TENS;
-    if (low < 0) {
-        low += TENS;
-        --high;
-    }
-    const Won rate = employment_insurance_rate(d);
-    return (high * rate + low * rate / TENS) * 10;
+    // The rate is in thousandths of a percent: gross × rate / 100,000, down to 10 won.
+    return (Exact(gross_pay) * Exact(employment_insurance_rate(d)) / 100000).floor_to_10();
 }
 
 Won special_duty_allowance(std::string_view job) {
