@@ -30,7 +30,7 @@ SANITIZE_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fn
 test-sanitized: deps
 	cmake -S . -B $(SANITIZED_DIR) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-	cmake --build $(SANITIZED_DIR) --parallel --target kelvo_base_tests kelvo_rules_tests kelvo_case_tests kelvo_export_tests kelvo_tool_tests kelvo_gui_tests kelvo_gui_controller_tests
+	cmake --build $(SANITIZED_DIR) --parallel --target kelvo_base_tests kelvo_rules_tests kelvo_case_tests kelvo_ooxml_tests kelvo_export_tests kelvo_tool_tests kelvo_gui_tests kelvo_gui_controller_tests
 	cd $(SANITIZED_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure --parallel 2 -E 'LibreOffice|InstallTree|Package\.|WindowsCode|Clang\.'

@@ -10,11 +10,13 @@
 
 #include "kelvo/case/model.h"
 #include "kelvo/case/standard_in_use.h"
-#include "kelvo/export/errors.h"
 #include "kelvo/export/contract.h"
-#include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/contract_detail.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hr_pack.h"
-#include "kelvo/export/package.h"
+#include "kelvo/export/hr_pack_detail.h"
+#include "kelvo/ooxml/hwpx_edit.h"
+#include "kelvo/ooxml/zip_package.h"
 
 namespace {
 
@@ -41,10 +43,10 @@ const kelvo::cases::Case& sample() {
 template <typename Fill>
 void fill_section(std::string_view bytes, Fill fill) {
     try {
-        auto doc = ex::hwpx_common::parse_section(bytes);
+        auto doc = kelvo::ooxml::hwpx_edit::parse_section(bytes);
         if (!doc.root()) return;
         fill(doc.root());
-        (void)ex::hwpx_common::dump_section(doc);
+        (void)kelvo::ooxml::hwpx_edit::dump_section(doc);
     } catch (const ex::InvalidContentError&) {
     } catch (const kelvo::ValidationError&) {
     }
@@ -72,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fill_section(bytes, [&](xmlNodePtr r) { d::fill_checklist(r, c); });
     fill_section(bytes, [&](xmlNodePtr r) { d::fill_privacy(r, c); });
     try {
-        const auto pkg = ex::package::from_bytes(bytes, "fuzz.hwpx");
-        (void)ex::hwpx_common::section_of(pkg, "fuzz.hwpx");
-        (void)ex::package::to_bytes(pkg);
+        const auto pkg = kelvo::ooxml::zip_package::from_bytes(bytes, "fuzz.hwpx");
+        (void)kelvo::ooxml::hwpx_edit::section_of(pkg, "fuzz.hwpx");
+        (void)kelvo::ooxml::zip_package::to_bytes(pkg);
     } catch (const ex::InvalidContentError&) {
     }
     return 0;

@@ -14,25 +14,25 @@
 
 #include <filesystem>
 
+#include "kelvo/atomic_file.h"
 #include "kelvo/case/model.h"
 #include "kelvo/case/standard_in_use.h"
-#include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/package.h"
 #include "kelvo/export/worklog.h"
+#include "kelvo/ooxml/zip_package.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Our form's parts, read once from its sources.
-const kelvo::exports::package::Package& form() {
-    static const kelvo::exports::package::Package pkg = [] {
-        kelvo::exports::package::Package p;
+const kelvo::ooxml::zip_package::Package& form() {
+    static const kelvo::ooxml::zip_package::Package pkg = [] {
+        kelvo::ooxml::zip_package::Package p;
         const fs::path root = fs::path(KELVO_SOURCE_DIR) / "templates" / "xlsx" / fs::path(u8"근무상황부");
         for (const auto& f : fs::recursive_directory_iterator(root)) {
             if (!f.is_regular_file()) continue;
-            kelvo::exports::package::Entry e;
+            kelvo::ooxml::zip_package::Entry e;
             const std::u8string name = f.path().lexically_relative(root).generic_u8string();
             e.name.assign(name.begin(), name.end());
             e.data = kelvo::read_file(f.path());
@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (part == 0) {
         kelvo::write_file_atomically(dir / "form.xlsx", rest);
     } else {
-        kelvo::exports::package::Package pkg = form();
+        kelvo::ooxml::zip_package::Package pkg = form();
         pkg.entries[part - 1].data.assign(rest);
-        kelvo::exports::package::write(dir / "form.xlsx", pkg);
+        kelvo::ooxml::zip_package::write(dir / "form.xlsx", pkg);
     }
     try {
         kelvo::exports::worklog::write(contract, dir / "log.xlsx", dir / "form.xlsx");

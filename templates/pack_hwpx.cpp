@@ -11,17 +11,17 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/export/errors.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/errors.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "templates/pack_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace xml = kelvo::exports::xml;
-using kelvo::exports::package::Entry;
-using kelvo::exports::package::Package;
+namespace xml = kelvo::ooxml::xml;
+using kelvo::ooxml::zip_package::Entry;
+using kelvo::ooxml::zip_package::Package;
 
 constexpr const char* HP = "http://www.hancom.co.kr/hwpml/2011/paragraph";
 constexpr const char* HH = "http://www.hancom.co.kr/hwpml/2011/head";

@@ -11,7 +11,7 @@
 
 #include "kelvo/atomic_file.h"
 #include "kelvo/cli/cli_args.h"
-#include "kelvo/export/package.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "kelvo/paths.h"
 
 namespace kelvo_pack {
@@ -46,7 +46,7 @@ inline std::time_t dos_epoch() {
 // package; failures go to standard error with the folder named. The arguments are read as
 // UTF-8 (on Windows from the wide command line: the narrow one loses Korean folder names).
 inline int run(int argc, char** argv, const char* program, const char* extension,
-               const std::function<kelvo::exports::package::Package(const fs::path&)>& pack) {
+               const std::function<kelvo::ooxml::zip_package::Package(const fs::path&)>& pack) {
     const std::vector<std::string> args = kelvo::cli::utf8_arguments(argc, argv);
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: %s SOURCE_FOLDER OUTPUT.%s\n", program, extension);
@@ -55,9 +55,9 @@ inline int run(int argc, char** argv, const char* program, const char* extension
     kelvo::cli::use_utf8_console();
     const fs::path folder = kelvo::utf8_path(args[0]), output = kelvo::utf8_path(args[1]);
     try {
-        const kelvo::exports::package::Package pkg = pack(folder);
+        const kelvo::ooxml::zip_package::Package pkg = pack(folder);
         fs::create_directories(output.parent_path());
-        kelvo::exports::package::write(output, pkg);
+        kelvo::ooxml::zip_package::write(output, pkg);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s: %s\n", program, kelvo::path_text(folder).c_str(), e.what());
         return 1;

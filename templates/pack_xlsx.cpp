@@ -11,16 +11,16 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "templates/pack_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace xml = kelvo::exports::xml;
-using kelvo::exports::package::Entry;
-using kelvo::exports::package::Package;
+namespace xml = kelvo::ooxml::xml;
+using kelvo::ooxml::zip_package::Entry;
+using kelvo::ooxml::zip_package::Package;
 
 int rank(const std::string& name) {
     if (name == "[Content_Types].xml") return 0;

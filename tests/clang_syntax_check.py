@@ -44,20 +44,23 @@ def main():
         return 77
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
-    jobs, tool_args = [], None
+    jobs, tool_args, fuzz_args = [], None, None
     for e in entries:
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
         rel = os.path.relpath(e["file"], src)
         if rel == "kelvo_cli.cpp":
             tool_args = args
+        if rel == os.path.join("tests", "export", "hr_pack_test.cpp"):
+            fuzz_args = args
         if selected(rel):
             jobs.append((rel, [clang] + syntax_only(args, e["file"])))
-    if tool_args is None:
-        print("kelvo_cli.cpp is not in compile_commands.json")
+    if tool_args is None or fuzz_args is None:
+        print("kelvo_cli.cpp or the documents' tests are not in compile_commands.json")
         return 1
-    # The fuzz targets are not in this build: they link what the tool links.
+    # The fuzz targets are not in this build: they link what the documents' tests link
+    # (the documents and the format kit).
     for path in sorted(glob.glob(os.path.join(src, "fuzz", "*_fuzz.cpp"))):
-        flags = syntax_only(tool_args, tool_args[-1])[:-1]
+        flags = [f for f in syntax_only(fuzz_args, fuzz_args[-1])[:-1] if not f.startswith("-DKELVO_SOURCE_DIR=")]
         jobs.append((os.path.relpath(path, src), [clang] + flags + [f'-DKELVO_SOURCE_DIR="{src}"', path]))
 
     def run(job):

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The layers include only downward: base (kelvo/*) < rules < case < export < gui, the tool's
+# The layers include only downward: base (kelvo/*) < rules < case < export < gui, with the
+# format kit (kelvo/ooxml/) on the base alone beneath export; the tool's
 # helpers (kelvo/cli/) stand on the base alone and only the tool and the template packers use
 # them, and nothing below the window includes a Qt header. Prints each include that reaches up.
 set -uo pipefail
@@ -17,13 +18,15 @@ upward() {
     fi
 }
 base=(kelvo/*.h kelvo/*.cpp)
-upward "base includes a layer" "kelvo/(cli|rules|case|export|gui)/" "${base[@]}"
-upward "the tool's helpers include a layer" "kelvo/(rules|case|export|gui)/" kelvo/cli/*
-upward "a layer includes the tool's helpers" "kelvo/cli/" kelvo/rules/* kelvo/case/* kelvo/export/* kelvo/gui/*
-upward "rules include a layer above" "kelvo/(case|export|gui)/" kelvo/rules/*
-upward "case includes a layer above" "kelvo/(export|gui)/" kelvo/case/*
+upward "base includes a layer" "kelvo/(cli|rules|case|ooxml|export|gui)/" "${base[@]}"
+upward "the tool's helpers include a layer" "kelvo/(rules|case|ooxml|export|gui)/" kelvo/cli/*
+upward "a layer includes the tool's helpers" "kelvo/cli/" kelvo/rules/* kelvo/case/* kelvo/ooxml/* kelvo/export/* kelvo/gui/*
+upward "the format kit includes more than the base" "kelvo/(cli|rules|case|export|gui)/" kelvo/ooxml/*
+upward "the template packers include more than the format kit" "kelvo/(rules|case|export|gui)/" templates/*.cpp templates/*.h
+upward "rules include a layer above" "kelvo/(case|ooxml|export|gui)/" kelvo/rules/*
+upward "case includes a layer above" "kelvo/(ooxml|export|gui)/" kelvo/case/*
 upward "export includes the window" "kelvo/gui/" kelvo/export/*
 upward "the tool includes the window" "kelvo/gui/" kelvo_cli.cpp
-upward "Qt below the window" "Q[A-Za-z]+|QtWidgets/|QtCore/|QtGui/" "${base[@]}" kelvo/cli/* kelvo/rules/* kelvo/case/* kelvo/export/* kelvo_cli.cpp
+upward "Qt below the window" "Q[A-Za-z]+|QtWidgets/|QtCore/|QtGui/" "${base[@]}" kelvo/cli/* kelvo/rules/* kelvo/case/* kelvo/ooxml/* kelvo/export/* kelvo_cli.cpp
 [ $status -eq 0 ] && echo "layers include only downward"
 exit $status

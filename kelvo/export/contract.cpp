@@ -1,4 +1,6 @@
 #include "kelvo/export/contract.h"
+#include "kelvo/export/contract_detail.h"
+#include "kelvo/export/errors.h"
 
 #include <array>
 #include <charconv>
@@ -7,16 +9,18 @@
 
 #include "kelvo/case/calc.h"
 #include "kelvo/data_dir.h"
-#include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/contract_pay.h"
-#include "kelvo/text.h"
+#include "kelvo/ooxml/hwpx_edit.h"
 #include "kelvo/paths.h"
+#include "kelvo/text.h"
 
 namespace kelvo::exports::contract {
 
 namespace fs = std::filesystem;
 using cases::Case;
-using namespace hwpx_common;
+using namespace ooxml::hwpx_edit;
+using ooxml::hwpx_edit::text;  // not the namespace kelvo::text
+namespace xml = ooxml::xml;
 
 namespace {
 

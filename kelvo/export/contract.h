@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include <libxml/tree.h>
-
 #include "kelvo/case/typed_case.h"
 
 namespace kelvo::exports::contract {
@@ -24,17 +22,5 @@ const std::filesystem::path& default_template();
 // an expected part.
 std::filesystem::path write(const cases::Case& c, const std::filesystem::path& path,
                             const std::optional<std::filesystem::path>& template_path = std::nullopt);
-
-namespace detail {
-
-// The new section bytes for the template's section bytes.
-std::string build_section(std::string_view xml, const cases::Case& c);
-void trim_after_general_pledge(xmlNodePtr root);
-void fill_first_table(xmlNodePtr root, const cases::Case& c);
-std::string contract_period(const cases::Case& c, bool preview);
-std::string age(const cases::Case& c);
-std::string preview_text(const cases::Case& c);
-
-}  // namespace detail
 
 }  // namespace kelvo::exports::contract

@@ -4,15 +4,19 @@
 #include <optional>
 #include <string>
 
-#include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hr_pack.h"
+#include "kelvo/export/hr_pack_detail.h"
+#include "kelvo/ooxml/hwpx_edit.h"
 #include "kelvo/text.h"
 #include "kelvo/types.h"
 
 namespace kelvo::exports::hr_pack::detail {
 
 using cases::Case;
-using namespace hwpx_common;
+using namespace ooxml::hwpx_edit;
+using ooxml::hwpx_edit::text;  // not the namespace kelvo::text
+namespace xml = ooxml::xml;
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "kelvo/export/hr_pack.h"
+#include "kelvo/export/errors.h"
+#include "kelvo/export/hr_pack_detail.h"
 
 #include <random>
 #include <system_error>
@@ -6,14 +8,16 @@
 #include "kelvo/atomic_file.h"
 #include "kelvo/data_dir.h"
 #include "kelvo/export/contract.h"
-#include "kelvo/export/hwpx_common.h"
 #include "kelvo/export/worklog.h"
-#include "kelvo/text.h"
+#include "kelvo/ooxml/hwpx_edit.h"
 #include "kelvo/paths.h"
+#include "kelvo/text.h"
 
 namespace kelvo::exports::hr_pack {
 
 namespace fs = std::filesystem;
+namespace hwpx_edit = ooxml::hwpx_edit;
+namespace xml = ooxml::xml;
 using cases::Case;
 using cases::model::CaseData;
 
@@ -30,10 +34,10 @@ fs::path template_or_default(const std::optional<fs::path>& given, std::string_v
 namespace detail {
 
 fs::path build(const fs::path& template_path, const Fill& fill, std::string_view preview, const fs::path& target) {
-    const auto pkg = hwpx_common::read_shared_template(template_path);
-    xml::Document doc = hwpx_common::parse_section(hwpx_common::section_of(*pkg, template_path));
+    const auto pkg = hwpx_edit::read_shared_template(template_path);
+    xml::Document doc = hwpx_edit::parse_section(hwpx_edit::section_of(*pkg, template_path));
     fill(doc.root());
-    return hwpx_common::write_filled_hwpx(*pkg, target, hwpx_common::dump_section(doc), preview);
+    return hwpx_edit::write_filled_hwpx(*pkg, target, hwpx_edit::dump_section(doc), preview);
 }
 
 }  // namespace detail

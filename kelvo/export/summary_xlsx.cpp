@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/book_writer.h"
 #include "kelvo/export/summary_file.h"
-#include "kelvo/export/workbook_file.h"
+#include "kelvo/ooxml/xlsx_writer.h"
 #include "kelvo/paths.h"
 
 namespace kelvo::exports::summary_xlsx {
 
 namespace br = cases::batch_report;
 namespace fs = std::filesystem;
-using workbook::detail::BookWriter;
-using workbook::detail::LongText;
-using workbook::detail::SheetWriter;
-using workbook::detail::Style;
+using ooxml::xlsx_writer::BookWriter;
+using ooxml::xlsx_writer::LongText;
+using ooxml::xlsx_writer::SheetWriter;
+using ooxml::xlsx_writer::Style;
 
 namespace {
 
@@ -73,7 +72,7 @@ void write(const fs::path& target, const std::function<void(const AddRow&)>& pro
         }
     });
     sheet.autofilter(0, 0, row, static_cast<int>(br::COLUMNS) - 1);
-    workbook::detail::save_archive(target, [&] { return book.archive(std::time(nullptr)); });
+    ooxml::xlsx_writer::save(target, [&] { return book.archive(std::time(nullptr)); });
 }
 
 }  // namespace kelvo::exports::summary_xlsx

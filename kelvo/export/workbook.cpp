@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "kelvo/format.h"
-#include "kelvo/export/book_writer.h"
-#include "kelvo/export/workbook_file.h"
+#include "kelvo/ooxml/xlsx_writer.h"
 #include "kelvo/rules/money.h"
 #include "kelvo/rules/tables.h"
 #include "kelvo/rules/workdays.h"
@@ -25,13 +24,13 @@ using cases::model::CaseData;
 using format::short_number;
 using format::won;
 using calc::CaseResult;
-using detail::Border;
-using detail::HAlign;
-using detail::Line;
-using detail::BookWriter;
-using Sheet = detail::SheetWriter;
-using detail::Style;
-using detail::VAlign;
+using ooxml::xlsx_writer::Border;
+using ooxml::xlsx_writer::HAlign;
+using ooxml::xlsx_writer::Line;
+using ooxml::xlsx_writer::BookWriter;
+using Sheet = ooxml::xlsx_writer::SheetWriter;
+using ooxml::xlsx_writer::Style;
+using ooxml::xlsx_writer::VAlign;
 using rules::daily::DailyResult;
 using rules::monthly::MonthlyResult;
 
@@ -487,7 +486,7 @@ fs::path write(const Case& c, const CaseResult& result, const fs::path& path) {
     daily_sheet(book, c, result);
     for (const auto& m : result.monthly_results) monthly_sheet(book, c, m);
     summary_sheet(book, c, result);
-    detail::save_archive(path, [&] { return book.archive(std::time(nullptr)); });
+    ooxml::xlsx_writer::save(path, [&] { return book.archive(std::time(nullptr)); });
     return path;
 }
 

@@ -5,21 +5,24 @@
 #include <system_error>
 #include <tuple>
 
-#include "kelvo/format.h"
 #include "kelvo/atomic_file.h"
 #include "kelvo/data_dir.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/sheet_xml.h"
-#include "kelvo/export/worksheet.h"
-#include "kelvo/text.h"
+#include "kelvo/format.h"
+#include "kelvo/ooxml/hwpx_edit.h"
+#include "kelvo/ooxml/xlsx_edit.h"
+#include "kelvo/ooxml/xlsx_edit_sheet.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "kelvo/paths.h"
+#include "kelvo/text.h"
 
 namespace kelvo::exports::worklog {
 
 namespace fs = std::filesystem;
-namespace sx = sheet_xml;
+namespace sx = ooxml::xlsx_edit;
+namespace xml = ooxml::xml;
+namespace hwpx_edit = ooxml::hwpx_edit;
+namespace zip_package = ooxml::zip_package;
 using namespace std::chrono;
 
 namespace {
@@ -79,7 +82,7 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
     // need more than A to C. A longer typed name wraps onto a taller row.
     sx::merge(ws, "A3:F3");
     const std::string period =
-        "직종: " + r.job_type + "    계약기간: " + hwpx_common::date_ko(start) + " ~ " + hwpx_common::date_ko(end);
+        "직종: " + r.job_type + "    계약기간: " + hwpx_edit::date_ko(start) + " ~ " + hwpx_edit::date_ko(end);
     sx::Look period_look = look(11, "left");
     period_look.wrap = true;
     put_text(book, ws, 3, 1, period, period_look);
@@ -146,7 +149,7 @@ std::tuple<sx::Workbook, std::size_t, SampleHeights> read_form(const std::string
         for (const Form& f : *forms)
             if (f.bytes == bytes) return {sx::Workbook(f.book), f.first, f.sample};
     }
-    sx::Workbook book(package::from_template_bytes(bytes, label), label);
+    sx::Workbook book(zip_package::from_template_bytes(bytes, label), label);
     const std::size_t first = book.active();
     xmlNodePtr ws = book.sheet(first);
     const SampleHeights sample{sx::row_height(ws, 1),
@@ -224,7 +227,7 @@ fs::path write(const cases::Case& c, const fs::path& path, const std::optional<f
     book.reorder(order);
 
     if (path.has_parent_path()) kelvo::create_folders(path.parent_path());
-    package::write(path, book.save());
+    zip_package::write(path, book.save());
     return path;
 }
 

@@ -9,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
+#include "kelvo/case/model.h"
 #include "kelvo/export/contract.h"
 #include "kelvo/export/contract_pay.h"
+#include "kelvo/export/errors.h"
 #include "tests/export/hwpx_test_support.h"
 
 namespace {
@@ -21,7 +22,7 @@ using namespace kelvo_test;
 using kelvo::cases::model::CaseData;
 using kelvo::cases::typed;
 namespace contract = kelvo::exports::contract;
-namespace package = kelvo::exports::package;
+namespace zip_package = kelvo::ooxml::zip_package;
 
 CaseData example() { return CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "daily-substitute-3weeks.json"); }
 
@@ -32,7 +33,7 @@ struct Written {
 };
 
 Written read_back(const fs::path& file) {
-    const package::Package pkg = package::read(file);
+    const zip_package::Package pkg = zip_package::read(file);
     const xml::Document doc = hc::parse_section(pkg.find("Contents/section0.xml")->data);
     Written w;
     for (xmlNodePtr p : hc::top_level_paragraphs(doc.root())) {
@@ -258,16 +259,16 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
 }
 
 // The shipped template's section, changed by `edit`, packed as a new template file.
-fs::path broken_template(const fs::path& dir, const std::string& name, const std::function<void(package::Package&)>& edit) {
-    package::Package pkg = package::read(contract::default_template());
+fs::path broken_template(const fs::path& dir, const std::string& name, const std::function<void(zip_package::Package&)>& edit) {
+    zip_package::Package pkg = zip_package::read(contract::default_template());
     edit(pkg);
     const fs::path p = dir / name;
-    package::write(p, pkg);
+    zip_package::write(p, pkg);
     return p;
 }
 
-std::function<void(package::Package&)> in_section(std::string from, std::string to) {
-    return [from, to](package::Package& pkg) {
+std::function<void(zip_package::Package&)> in_section(std::string from, std::string to) {
+    return [from, to](zip_package::Package& pkg) {
         std::string& s = pkg.find("Contents/section0.xml")->data;
         const size_t at = s.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -275,8 +276,8 @@ std::function<void(package::Package&)> in_section(std::string from, std::string 
     };
 }
 
-std::function<void(package::Package&)> cut_section(std::string from, std::string until) {
-    return [from, until](package::Package& pkg) {
+std::function<void(zip_package::Package&)> cut_section(std::string from, std::string until) {
+    return [from, until](zip_package::Package& pkg) {
         std::string& s = pkg.find("Contents/section0.xml")->data;
         const size_t a = s.find(from);
         const size_t b = s.find(until, a);
@@ -293,7 +294,7 @@ TEST(ContractTemplate, BrokenTemplatesFailBeforeAnythingIsWritten) {
 
     struct Case {
         const char* file;
-        std::function<void(package::Package&)> edit;
+        std::function<void(zip_package::Package&)> edit;
         std::string message;
     };
     const Case cases[] = {
@@ -317,7 +318,7 @@ TEST(ContractTemplate, BrokenTemplatesFailBeforeAnythingIsWritten) {
         {"doctype.hwpx", in_section("<hs:sec ", "<!DOCTYPE hs:sec [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><hs:sec "),
          "HWPX 본문(Contents/section0.xml)에 문서형 선언(DOCTYPE)이 있어 읽지 않습니다"},
         {"no-section.hwpx",
-         [](package::Package& pkg) { std::erase_if(pkg.entries, [](auto& e) { return e.name == "Contents/section0.xml"; }); },
+         [](zip_package::Package& pkg) { std::erase_if(pkg.entries, [](auto& e) { return e.name == "Contents/section0.xml"; }); },
          "HWPX 원본에 본문(Contents/section0.xml)이 없습니다: " + (dir / "no-section.hwpx").string()},
     };
     for (const auto& c : cases) {

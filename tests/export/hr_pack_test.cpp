@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/case/model.h"
 #include "kelvo/atomic_file.h"
+#include "kelvo/case/model.h"
 #include "kelvo/data_dir.h"
 #include "kelvo/export/contract.h"
+#include "kelvo/export/contract_detail.h"
+#include "kelvo/export/errors.h"
 #include "kelvo/export/hr_pack.h"
+#include "kelvo/export/hr_pack_detail.h"
 #include "kelvo/export/worklog.h"
 #include "tests/export/hwpx_test_support.h"
 
@@ -19,7 +22,7 @@ using namespace kelvo_test;
 using kelvo::cases::model::CaseData;
 using kelvo::cases::typed;
 namespace hr = kelvo::exports::hr_pack;
-namespace package = kelvo::exports::package;
+namespace zip_package = kelvo::ooxml::zip_package;
 
 using Writer = fs::path (*)(const kelvo::cases::Case&, const fs::path&, const std::optional<fs::path>&);
 
@@ -48,7 +51,7 @@ struct Form {
 };
 
 Form read_back(const fs::path& file) {
-    const package::Package pkg = package::read(file);
+    const zip_package::Package pkg = zip_package::read(file);
     const xml::Document doc = hc::parse_section(pkg.find("Contents/section0.xml")->data);
     Form f;
     for (xmlNodePtr p : xml::descendants(doc.root(), hc::HP, "p"))
@@ -227,13 +230,13 @@ TEST(HrLookups, FindCellsByPositionAndParagraphsInsideCells) {
 
 // The shipped template `name` with its section changed by `edit`, as a new file in `dir`.
 fs::path edited_template(const fs::path& dir, std::string_view name, const std::function<void(xmlNodePtr)>& edit) {
-    package::Package pkg = package::read(shipped(name));
+    zip_package::Package pkg = zip_package::read(shipped(name));
     std::string& bytes = pkg.find("Contents/section0.xml")->data;
     xml::Document doc = hc::parse_section(bytes);
     edit(doc.root());
     bytes = hc::dump_section(doc);
     const fs::path p = dir / fs::path(std::u8string(name.begin(), name.end()));
-    package::write(p, pkg);
+    zip_package::write(p, pkg);
     return p;
 }
 
@@ -444,7 +447,7 @@ xmlNodePtr first(xmlNodePtr node, std::string_view local) { return xml::first_de
 // Every table's cells tile its grid once, each grid row's cells add up to the table's
 // width, and the tables of a one-page form fit the page's body together.
 void expect_sound_layout(const fs::path& file, bool one_page) {
-    const package::Package pkg = package::read(file);
+    const zip_package::Package pkg = zip_package::read(file);
     size_t sections = 0;
     for (const auto& e : pkg.entries) sections += e.name.starts_with("Contents/section");
     EXPECT_EQ(sections, 1u) << file;

@@ -12,17 +12,17 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/hwpx_edit.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "kelvo/paths.h"
 #include "tests/test_platform.h"
 
 namespace kelvo_test {
 
 namespace fs = std::filesystem;
-namespace xml = kelvo::exports::xml;
-namespace hc = kelvo::exports::hwpx_common;
+namespace xml = kelvo::ooxml::xml;
+namespace hc = kelvo::ooxml::hwpx_edit;
 
 // A section whose body is `paragraphs`, with the hs and hp namespaces declared.
 inline std::string section(std::string_view paragraphs) {

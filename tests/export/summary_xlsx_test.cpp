@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "kelvo/export/package.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "tests/export/xlsx_test_support.h"
 #include "tests/test_platform.h"
 
@@ -76,7 +76,7 @@ TEST_F(SummaryXlsxTest, ManyRowsKeepEveryRow) {
             add(br::Row{.file = std::to_string(i) + ".json", .name = "김하늘", .job = "행정실무사",
                         .period = "2026-03-02 ~ 2026-03-20", .total = 1748960 + i});
     });
-    const auto pkg = kelvo::exports::package::read(target);
+    const auto pkg = kelvo::ooxml::zip_package::read(target);
     const auto* sheet = pkg.find("xl/worksheets/sheet1.xml");
     ASSERT_NE(sheet, nullptr);
     std::size_t rows = 0;

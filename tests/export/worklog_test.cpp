@@ -17,8 +17,8 @@
 
 #include "kelvo/atomic_file.h"
 #include "kelvo/export/errors.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "tests/export/hwpx_test_support.h"
 #include "tests/export/xlsx_test_support.h"
 
@@ -30,7 +30,7 @@ using kelvo::cases::model::CaseData;
 using kelvo::cases::typed;
 using Json = nlohmann::json;
 namespace wl = kelvo::exports::worklog;
-namespace package = kelvo::exports::package;
+namespace zip_package = kelvo::ooxml::zip_package;
 
 constexpr std::string_view MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const INSTRUCTIONS = "작성요령";
@@ -139,13 +139,13 @@ protected:
 
     // A copy of our template with the sample sheet edited by `edit`.
     fs::path template_with(const std::function<void(xmlNodePtr)>& edit) {
-        package::Package pkg = package::read(wl::default_template());
-        package::Entry* sample = pkg.find(SAMPLE_PART);
+        zip_package::Package pkg = zip_package::read(wl::default_template());
+        zip_package::Entry* sample = pkg.find(SAMPLE_PART);
         xml::Document doc = xml::Document::parse(sample->data, SAMPLE_PART);
         edit(doc.root());
         sample->data = doc.dump();
         const fs::path out = dir_ / "form.xlsx";
-        package::write(out, pkg);
+        zip_package::write(out, pkg);
         return out;
     }
 
@@ -375,11 +375,11 @@ TEST_F(WorklogTest, SampleSizesMarginsAndOtherSheetsCarryOver) {
     // The instruction sheet, its print area included, is the template's; the first month
     // is the tab that opens.
     EXPECT_EQ(sheet_named(book, INSTRUCTIONS), sheet_named(form, INSTRUCTIONS));
-    const std::string workbook = package::read(out).find("xl/workbook.xml")->data;
+    const std::string workbook = zip_package::read(out).find("xl/workbook.xml")->data;
     EXPECT_NE(workbook.find("activeTab=\"0\""), std::string::npos) << workbook;
     EXPECT_NE(workbook.find("localSheetId=\"3\">'작성요령'!$A$1:$B$8<"), std::string::npos) << workbook;
-    EXPECT_EQ(package::read(out).find(INSTRUCTIONS_PART)->data,
-              package::read(wl::default_template()).find(INSTRUCTIONS_PART)->data);
+    EXPECT_EQ(zip_package::read(out).find(INSTRUCTIONS_PART)->data,
+              zip_package::read(wl::default_template()).find(INSTRUCTIONS_PART)->data);
 }
 
 TEST_F(WorklogTest, SampleWithoutHeightsOrPageSetupGetsTheDefaults) {
@@ -414,7 +414,7 @@ TEST_F(WorklogTest, CopiesLeaveLinkedPartsAndTheTabSelectionToTheFirstSheet) {
     });
     const fs::path out = dir_ / "log.xlsx";
     wl::write(typed(contract("2026-03-01", "2026-04-30")), out, form);
-    const package::Package pkg = package::read(out);
+    const zip_package::Package pkg = zip_package::read(out);
     std::vector<std::string> names;
     for (const auto& e : pkg.entries) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "docProps/core.xml",
@@ -472,10 +472,10 @@ TEST_F(WorklogTest, MissingOrUnreadableTemplateLeavesTheTargetAsItWas) {
 
     // Archives that are not workbooks, or workbooks we cannot fill.
     const fs::path zip = dir_ / "zip.xlsx";
-    const auto refused = [&](const std::function<void(package::Package&)>& spoil, const std::string& why) {
-        package::Package pkg = package::read(wl::default_template());
+    const auto refused = [&](const std::function<void(zip_package::Package&)>& spoil, const std::string& why) {
+        zip_package::Package pkg = zip_package::read(wl::default_template());
         spoil(pkg);
-        package::write(zip, pkg);
+        zip_package::write(zip, pkg);
         const std::string got = message_of([&] { wl::write(typed(c), out, zip); });
         EXPECT_EQ(got, "근무상황부 양식 " + zip.string() + why);
         EXPECT_THROW(wl::write(typed(c), out, zip), kelvo::exports::InvalidContentError) << why;

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "kelvo/data_dir.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace xml = kelvo::exports::xml;
-namespace package = kelvo::exports::package;
+namespace xml = kelvo::ooxml::xml;
+namespace zip_package = kelvo::ooxml::zip_package;
 
 // What xmlDocDumpMemoryEnc writes for a copy of the document declared as dump() declares
 // it (version 1.0, standalone); dump() leaves the document itself as it is.
@@ -98,7 +98,7 @@ TEST(XmlDump, EveryPartOfTheTemplatesIsWrittenAndCopiedAsParsed) {
     for (const auto& f : fs::recursive_directory_iterator(kelvo::templates_dir())) {
         const std::string ext = f.path().extension().string();
         if (!f.is_regular_file() || (ext != ".hwpx" && ext != ".xlsx")) continue;
-        for (const package::Entry& e : package::read(f.path()).entries) {
+        for (const zip_package::Entry& e : zip_package::read(f.path()).entries) {
             const bool is_xml = e.name.ends_with(".xml") || e.name.ends_with(".rels") || e.name.ends_with(".hpf");
             if (!is_xml) continue;
             const xml::Document part = xml::Document::parse(e.data, e.name);

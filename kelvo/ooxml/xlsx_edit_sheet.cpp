@@ -1,12 +1,12 @@
-#include "kelvo/export/worksheet.h"
+#include "kelvo/ooxml/xlsx_edit_sheet.h"
 
 #include <charconv>
 #include <iterator>
 
-#include "kelvo/export/sheet_nodes.h"
-#include "kelvo/export/sheet_xml.h"
+#include "kelvo/ooxml/xlsx_edit.h"
+#include "kelvo/ooxml/xlsx_edit_nodes.h"
 
-namespace kelvo::exports::sheet_xml {
+namespace kelvo::ooxml::xlsx_edit {
 
 using namespace nodes;
 
@@ -123,4 +123,4 @@ void fit_to_one_page(xmlNodePtr ws, int paper_size, std::string_view orientation
     xml::set_attribute(setup, "fitToHeight", "1");
 }
 
-}  // namespace kelvo::exports::sheet_xml
+}  // namespace kelvo::ooxml::xlsx_edit

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelvo::exports::xml_escape {
+namespace kelvo::ooxml::xml_escape {
 
 namespace detail {
 
@@ -54,4 +54,4 @@ inline void append_text(std::string& out, std::string_view s) { detail::append(o
 // (a reader would turn the white space into plain spaces).
 inline void append_attribute(std::string& out, std::string_view s) { detail::append(out, s, detail::ATTRIBUTE); }
 
-}  // namespace kelvo::exports::xml_escape
+}  // namespace kelvo::ooxml::xml_escape

@@ -1,4 +1,4 @@
-#include "kelvo/export/package.h"
+#include "kelvo/ooxml/zip_package.h"
 
 #include <deque>
 #include <memory>
@@ -9,10 +9,10 @@
 #include <zip.h>
 
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/errors.h"
-#include "kelvo/export/zip_memory.h"
+#include "kelvo/ooxml/errors.h"
+#include "kelvo/paths.h"
 
-namespace kelvo::exports::package {
+namespace kelvo::ooxml::zip_package {
 
 namespace {
 
@@ -47,7 +47,28 @@ std::vector<ExtraField> extra_fields(zip_t* z, zip_uint64_t i, zip_flags_t where
 
 [[noreturn]] void write_failed(zip_t* z) {
     throw std::runtime_error("ZIP 패키지를 만들지 못했습니다 (압축 파일 처리 오류 " +
-                             std::to_string(zip_error_code_zip(zip_get_error(z))) + ")");
+                             std::to_string(z ? zip_error_code_zip(zip_get_error(z)) : 0) + ")");
+}
+
+// Everything `source` holds (after zip_close wrote an archive into it), or nothing when it
+// cannot be read.
+std::optional<std::string> bytes_of(zip_source_t* source) {
+    if (zip_source_open(source) != 0) return std::nullopt;
+    std::string bytes;
+    zip_stat_t st;
+    if (zip_source_stat(source, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) bytes.reserve(static_cast<std::size_t>(st.size));
+    char buf[1 << 16];
+    for (;;) {
+        const zip_int64_t r = zip_source_read(source, buf, sizeof buf);
+        if (r < 0) {
+            zip_source_close(source);
+            return std::nullopt;
+        }
+        if (r == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(r));
+    }
+    zip_source_close(source);
+    return bytes;
 }
 
 // Templates read before, by their bytes (a few per thread: the forms of one run).
@@ -130,6 +151,36 @@ void keep_deflated(const Package& pkg, const Replacements& replaced, const std::
 }
 
 }  // namespace
+
+MemoryArchive::MemoryArchive() {
+    zip_error_t err;
+    zip_error_init(&err);
+    out_ = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_error_fini(&err);
+    if (!out_) throw std::bad_alloc();
+    zip_source_keep(out_);  // still ours after zip_close
+    zip_error_init(&err);
+    archive_ = zip_open_from_source(out_, ZIP_TRUNCATE, &err);
+    zip_error_fini(&err);
+    if (!archive_) {
+        zip_source_free(out_);  // the reference the failed open did not take
+        zip_source_free(out_);  // ours
+        write_failed(nullptr);
+    }
+}
+
+MemoryArchive::~MemoryArchive() {
+    if (archive_) zip_discard(archive_);
+    zip_source_free(out_);
+}
+
+std::string MemoryArchive::finish() {
+    if (zip_close(archive_) != 0) write_failed(archive_);
+    archive_ = nullptr;  // closed
+    std::optional<std::string> bytes = bytes_of(out_);
+    if (!bytes) write_failed(nullptr);
+    return std::move(*bytes);
+}
 
 Entry* Package::find(std::string_view name) {
     for (auto& e : entries)
@@ -220,59 +271,42 @@ std::string to_bytes(const Package& pkg) { return to_bytes(pkg, {}); }
 
 std::string to_bytes(const Package& pkg, const Replacements& replaced) {
     const std::lock_guard guard(kept().lock);
-    zip_error_t err;
-    zip_error_init(&err);
-    Source out(zip_source_buffer_create(nullptr, 0, 0, &err));
-    zip_error_fini(&err);
-    if (!out) throw std::bad_alloc();
-    zip_source_keep(out.get());  // still ours after zip_close
-    zip_error_init(&err);
-    zip_t* raw = zip_open_from_source(out.get(), ZIP_TRUNCATE, &err);
-    zip_error_fini(&err);
-    if (!raw) {
-        zip_source_free(out.get());  // drop the reference the failed open did not take
-        throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
-    }
-    Archive z(raw);
-
+    MemoryArchive out;
+    zip_t* const z = out.handle();
     for (const Entry& e : pkg.entries) {
-        // The data stay in `pkg`, and a kept archive in `deflated`, until zip_close below reads them.
+        // The data stay in `pkg`, and a kept archive in `deflated`, until finish() below reads them.
         const std::string_view data = data_of(e, replaced);
         const Deflated* before = deflated_before(e, data);
-        zip_source_t* s = before ? zip_source_zip(z.get(), before->archive.get(), before->index, 0, 0, -1)
-                                 : zip_source_buffer(z.get(), data.data(), data.size(), 0);
-        if (!s) write_failed(z.get());
-        const zip_int64_t idx = zip_file_add(z.get(), e.name.c_str(), s, ZIP_FL_ENC_GUESS);
+        zip_source_t* s = before ? zip_source_zip(z, before->archive.get(), before->index, 0, 0, -1)
+                                 : zip_source_buffer(z, data.data(), data.size(), 0);
+        if (!s) write_failed(z);
+        const zip_int64_t idx = zip_file_add(z, e.name.c_str(), s, ZIP_FL_ENC_GUESS);
         if (idx < 0) {
             zip_source_free(s);
-            write_failed(z.get());
+            write_failed(z);
         }
         const auto i = static_cast<zip_uint64_t>(idx);
         // Stored stays stored; any compressed entry is deflated again at the default level.
         const zip_int32_t method = e.method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-        bool ok = zip_set_file_compression(z.get(), i, method, 0) == 0 && zip_file_set_mtime(z.get(), i, e.mtime, 0) == 0 &&
-                  zip_file_set_external_attributes(z.get(), i, 0, e.opsys, e.attributes) == 0;
+        bool ok = zip_set_file_compression(z, i, method, 0) == 0 && zip_file_set_mtime(z, i, e.mtime, 0) == 0 &&
+                  zip_file_set_external_attributes(z, i, 0, e.opsys, e.attributes) == 0;
         if (ok && !e.comment.empty())
-            ok = zip_file_set_comment(z.get(), i, e.comment.data(), static_cast<zip_uint16_t>(e.comment.size()), ZIP_FL_ENC_RAW) == 0;
+            ok = zip_file_set_comment(z, i, e.comment.data(), static_cast<zip_uint16_t>(e.comment.size()), ZIP_FL_ENC_RAW) == 0;
         for (const auto* list : {&e.local_extra, &e.central_extra}) {
             const zip_flags_t where = list == &e.local_extra ? ZIP_FL_LOCAL : ZIP_FL_CENTRAL;
             for (const ExtraField& f : *list)
-                ok = ok && zip_file_extra_field_set(z.get(), i, f.id, ZIP_EXTRA_FIELD_NEW,
+                ok = ok && zip_file_extra_field_set(z, i, f.id, ZIP_EXTRA_FIELD_NEW,
                                                     reinterpret_cast<const zip_uint8_t*>(f.data.data()),
                                                     static_cast<zip_uint16_t>(f.data.size()), where) == 0;
         }
-        if (!ok) write_failed(z.get());
+        if (!ok) write_failed(z);
     }
     if (!pkg.comment.empty() &&
-        zip_set_archive_comment(z.get(), pkg.comment.data(), static_cast<zip_uint16_t>(pkg.comment.size())) != 0)
-        write_failed(z.get());
-    if (zip_close(z.get()) != 0) write_failed(z.get());
-    z.release();  // closed
-
-    std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
-    if (!bytes) throw std::runtime_error("ZIP 패키지를 만들지 못했습니다");
-    keep_deflated(pkg, replaced, *bytes);
-    return std::move(*bytes);
+        zip_set_archive_comment(z, pkg.comment.data(), static_cast<zip_uint16_t>(pkg.comment.size())) != 0)
+        write_failed(z);
+    std::string bytes = out.finish();
+    keep_deflated(pkg, replaced, bytes);
+    return bytes;
 }
 
 void write(const std::filesystem::path& target, const Package& pkg) { kelvo::write_file_atomically(target, to_bytes(pkg)); }
@@ -281,4 +315,4 @@ void write(const std::filesystem::path& target, const Package& pkg, const Replac
     kelvo::write_file_atomically(target, to_bytes(pkg, replaced));
 }
 
-}  // namespace kelvo::exports::package
+}  // namespace kelvo::ooxml::zip_package

@@ -10,7 +10,7 @@
 
 #include <zip.h>
 
-namespace kelvo::exports::zip_memory {
+namespace kelvo::ooxml::zip_package {
 
 class DeflatedText {
 public:
@@ -41,4 +41,4 @@ private:
 // live until zip_close has read them. Null on failure.
 zip_source_t* spliced_source(zip_t* za, std::string_view head, const DeflatedText& body, std::string_view tail);
 
-}  // namespace kelvo::exports::zip_memory
+}  // namespace kelvo::ooxml::zip_package

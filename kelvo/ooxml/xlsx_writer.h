@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "kelvo/export/workbook_style.h"
+#include "kelvo/ooxml/xlsx_style.h"
 
-namespace kelvo::exports::workbook::detail {
+namespace kelvo::ooxml::xlsx_writer {
 
 // The most characters one cell holds, and what a writer does with a longer text.
 inline constexpr std::size_t MAX_CELL_CHARS = 32'767;
@@ -145,4 +147,9 @@ private:
     std::uint64_t string_writes_ = 0;
 };
 
-}  // namespace kelvo::exports::workbook::detail
+// Creates missing parent folders, lets `archive` make the archive's bytes (a
+// BookWriter's archive()), and replaces `target` with them atomically; on failure the
+// target keeps its old content and the Korean message names it.
+void save(const std::filesystem::path& target, const std::function<std::string()>& archive);
+
+}  // namespace kelvo::ooxml::xlsx_writer

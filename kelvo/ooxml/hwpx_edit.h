@@ -11,12 +11,12 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/export/errors.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/errors.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "kelvo/types.h"
 
-namespace kelvo::exports::hwpx_common {
+namespace kelvo::ooxml::hwpx_edit {
 
 // The OWPML 2011 paragraph namespace (prefix hp).
 inline constexpr std::string_view HP = "http://www.hancom.co.kr/hwpml/2011/paragraph";
@@ -61,18 +61,18 @@ std::string dump_section(const xml::Document& doc);
 
 // Reads a template package: MissingFileError "HWPX 원본을 찾을 수 없습니다: {path}"
 // when there is no such file, InvalidContentError when it is no readable package.
-package::Package read_template(const std::filesystem::path& source);
+zip_package::Package read_template(const std::filesystem::path& source);
 // The same, shared: the package kept for the template's bytes.
-std::shared_ptr<const package::Package> read_shared_template(const std::filesystem::path& source);
+std::shared_ptr<const zip_package::Package> read_shared_template(const std::filesystem::path& source);
 // The template's section bytes; InvalidContentError when the entry is missing.
-const std::string& section_of(const package::Package& pkg, const std::filesystem::path& source);
+const std::string& section_of(const zip_package::Package& pkg, const std::filesystem::path& source);
 
 // Writes `source` with the section and the preview (UTF-8, no byte-order mark) replaced,
 // every other entry as it was; creates missing parent folders; the target is replaced
 // atomically. A package without a preview entry gets none. Returns `target`.
-std::filesystem::path write_filled_hwpx(const package::Package& source, const std::filesystem::path& target,
+std::filesystem::path write_filled_hwpx(const zip_package::Package& source, const std::filesystem::path& target,
                                         std::string_view section, std::string_view preview);
 std::filesystem::path write_filled_hwpx(const std::filesystem::path& source, const std::filesystem::path& target,
                                         std::string_view section, std::string_view preview);
 
-}  // namespace kelvo::exports::hwpx_common
+}  // namespace kelvo::ooxml::hwpx_edit

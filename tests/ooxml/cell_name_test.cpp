@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/export/book_writer.h"
-#include "kelvo/export/package.h"
-#include "kelvo/export/sheet_xml.h"
+#include "kelvo/ooxml/xlsx_edit.h"
+#include "kelvo/ooxml/xlsx_writer.h"
+#include "kelvo/ooxml/zip_package.h"
 
 namespace {
 
-namespace exports = kelvo::exports;
-using namespace exports::workbook::detail;
+namespace ooxml = kelvo::ooxml;
+using namespace ooxml::xlsx_writer;
 
 TEST(CellName, LettersCarryOverAfterZ) {
-    using exports::sheet_xml::cell_name;
+    using ooxml::xlsx_edit::cell_name;
     EXPECT_EQ(cell_name(1, 1), "A1");
     EXPECT_EQ(cell_name(9, 26), "Z9");
     EXPECT_EQ(cell_name(10, 27), "AA10");
@@ -30,7 +30,7 @@ TEST(CellName, LettersCarryOverAfterZ) {
     sheet.number(0, 25, 1, Style{});
     sheet.number(1, 26, 2, Style{});
     sheet.print_area(2, 16'383);
-    const exports::package::Package pkg = exports::package::from_bytes(book.archive(0), "test");
+    const ooxml::zip_package::Package pkg = ooxml::zip_package::from_bytes(book.archive(0), "test");
     const std::string xml = pkg.find("xl/worksheets/sheet1.xml")->data;
     EXPECT_NE(xml.find(R"(<dimension ref="Z1:AA2"/>)"), std::string::npos) << xml;
     EXPECT_NE(xml.find(R"(<c r="Z1" s="1"><v>1</v></c>)"), std::string::npos);

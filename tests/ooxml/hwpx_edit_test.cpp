@@ -1,17 +1,18 @@
 // Text replacement, prefix lookup, date forms and section parsing of HWPX forms.
 #include <chrono>
+#include <optional>
 
 #include <gtest/gtest.h>
 
-#include "kelvo/case/model.h"
-#include "kelvo/export/hwpx_common.h"
+#include "kelvo/ooxml/errors.h"
+#include "kelvo/ooxml/hwpx_edit.h"
 #include "kelvo/types.h"
 #include "tests/export/hwpx_test_support.h"
 
 namespace {
 
 using namespace kelvo_test;
-using kelvo::exports::InvalidContentError;
+using kelvo::ooxml::InvalidContentError;
 
 xmlNodePtr first_paragraph(const xml::Document& doc) { return xml::first_descendant(doc.root(), hc::HP, "p"); }
 
@@ -115,22 +116,19 @@ TEST(HwpxTextStartsWith, AgreesWithTheTrimmedTextForEveryPrefix) {
 
 TEST(HwpxDate, DottedAndKoreanUnitForms) {
     const struct {
-        const char* in;
+        std::optional<kelvo::Date> in;
         const char* dotted;
         const char* hangul;
     } cases[] = {
-        {"2026-03-02", "2026. 3. 2.", "2026년  3월  2일"},
-        {"2026.12.31", "2026. 12. 31.", "2026년  12월  31일"},
-        {" 2026/1/5 ", "2026. 1. 5.", "2026년  1월  5일"},
-        {"", "", ""},
+        {kelvo::ymd(2026, 3, 2), "2026. 3. 2.", "2026년  3월  2일"},
+        {kelvo::ymd(2026, 12, 31), "2026. 12. 31.", "2026년  12월  31일"},
+        {kelvo::ymd(2026, 1, 5), "2026. 1. 5.", "2026년  1월  5일"},
+        {std::nullopt, "", ""},
     };
-    using kelvo::cases::model::parse_date;
     for (const auto& c : cases) {
-        EXPECT_EQ(hc::date_ko(parse_date(c.in)), c.dotted) << c.in;
-        EXPECT_EQ(hc::date_ko_hangul(parse_date(c.in)), c.hangul) << c.in;
+        EXPECT_EQ(hc::date_ko(c.in), c.dotted) << c.dotted;
+        EXPECT_EQ(hc::date_ko_hangul(c.in), c.hangul) << c.dotted;
     }
-    EXPECT_EQ(message_of([] { hc::date_ko(parse_date("2026-13-01")); }), "달력에 없는 날짜입니다: '2026-13-01'");
-    EXPECT_THROW(hc::date_ko_hangul(parse_date("2026-13-01")), kelvo::ValidationError);
 }
 
 TEST(HwpxSection, KeepsBlankTextAndWritesTheDeclaration) {

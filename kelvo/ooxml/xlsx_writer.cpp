@@ -1,23 +1,27 @@
-#include "kelvo/export/book_writer.h"
+#include "kelvo/ooxml/xlsx_writer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <system_error>
 #include <memory>
 #include <stdexcept>
 
 #include <unicode/unistr.h>
 #include <zip.h>
 
-#include "kelvo/export/cell_name.h"
-#include "kelvo/export/deflated_text.h"
-#include "kelvo/export/xml_escape.h"
-#include "kelvo/export/xlsx_theme.h"
-#include "kelvo/export/zip_memory.h"
+#include "kelvo/atomic_file.h"
+#include "kelvo/ooxml/cell_name.h"
+#include "kelvo/ooxml/deflated_text.h"
+#include "kelvo/ooxml/xlsx_theme.h"
+#include "kelvo/ooxml/xml_escape.h"
+#include "kelvo/ooxml/zip_package.h"
+#include "kelvo/paths.h"
 
-namespace kelvo::exports::workbook::detail {
+namespace kelvo::ooxml::xlsx_writer {
 
 namespace {
 
@@ -259,13 +263,13 @@ std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
 // A part of the archive: its data, or for a streamed sheet the data, its rows and `tail`.
 struct Part {
     std::string name, data;
-    const zip_memory::DeflatedText* rows = nullptr;
+    const zip_package::DeflatedText* rows = nullptr;
     std::string tail;
 };
 
 // The part's bytes deflated into a new archive entry; libzip reads them at zip_close.
 void add_entry(zip_t* za, const Part& part) {
-    zip_source_t* src = part.rows ? zip_memory::spliced_source(za, part.data, *part.rows, part.tail)
+    zip_source_t* src = part.rows ? zip_package::spliced_source(za, part.data, *part.rows, part.tail)
                                   : zip_source_buffer(za, part.data.data(), part.data.size(), 0);
     if (!src) throw std::bad_alloc();
     const zip_int64_t index = zip_file_add(za, part.name.c_str(), src, ZIP_FL_ENC_UTF_8);
@@ -432,26 +436,9 @@ using Parts = std::vector<Part>;  // archive order
 
 // One archive, every part deflated once.
 std::string zipped(const Parts& parts) {
-    zip_error_t err;
-    zip_error_init(&err);
-    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> out(zip_source_buffer_create(nullptr, 0, 0, &err), zip_source_free);
-    zip_error_fini(&err);
-    if (!out) throw std::bad_alloc();
-    zip_source_keep(out.get());  // still ours after zip_close
-    zip_error_init(&err);
-    zip_t* za = zip_open_from_source(out.get(), ZIP_TRUNCATE, &err);
-    zip_error_fini(&err);
-    if (!za) {
-        zip_source_free(out.get());  // the reference the failed open did not take
-        throw std::runtime_error("압축 파일 처리 오류");
-    }
-    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
-    for (const Part& part : parts) add_entry(za, part);
-    if (zip_close(za) != 0) throw std::runtime_error("압축 파일 처리 오류");
-    guard.release();
-    std::optional<std::string> bytes = zip_memory::bytes_of(out.get());
-    if (!bytes) throw std::runtime_error("압축 파일 처리 오류");
-    return std::move(*bytes);
+    zip_package::MemoryArchive archive;
+    for (const Part& part : parts) add_entry(archive.handle(), part);
+    return archive.finish();
 }
 
 }  // namespace
@@ -495,7 +482,7 @@ void check_sheet_name(std::string_view name) {
 
 // A streamed sheet's rows: those finished, deflated, and the one being written.
 struct SheetWriter::Stream {
-    zip_memory::DeflatedText rows;
+    zip_package::DeflatedText rows;
     int row = -1;
     Row current;
     std::vector<std::string> texts;  // of the current row's cells
@@ -941,4 +928,44 @@ std::string BookWriter::archive(std::time_t now) {
     return zipped(parts);
 }
 
-}  // namespace kelvo::exports::workbook::detail
+// ---- saving ------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void save_failed(const std::filesystem::path& target, const std::string& why) {
+    throw std::runtime_error("엑셀 파일을 저장할 수 없습니다: " + path_text(target) + " (" + why + ")");
+}
+
+// Each part is deflated by a zlib stream of a quarter megabyte. With glibc's initial heap
+// settings that memory goes back to the system after every part and is faulted in again
+// for the next. Freeing one large block lets glibc raise its trim threshold, as it does by
+// itself in any process that has once handled a large buffer.
+void settle_heap() {
+#if defined(__GLIBC__)
+    static const bool settled = [] {
+        void* volatile block = std::malloc(1 << 20);
+        std::free(block);
+        return true;
+    }();
+    (void)settled;
+#endif
+}
+
+}  // namespace
+
+void save(const std::filesystem::path& target, const std::function<std::string()>& archive) {
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) save_failed(target, reason_text(ec));
+    }
+    settle_heap();
+    const std::string bytes = archive();
+    try {
+        write_file_atomically(target, bytes);
+    } catch (const std::filesystem::filesystem_error& e) {
+        save_failed(target, reason_text(e.code()));
+    }
+}
+
+}  // namespace kelvo::ooxml::xlsx_writer

@@ -10,14 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "kelvo/atomic_file.h"
-#include "kelvo/export/hwpx_common.h"
-#include "kelvo/export/package.h"
+#include "kelvo/ooxml/errors.h"
+#include "kelvo/ooxml/hwpx_edit.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "tests/export/hwpx_test_support.h"
 
 namespace {
 
 using namespace kelvo_test;
-namespace package = kelvo::exports::package;
+namespace zip_package = kelvo::ooxml::zip_package;
 
 // An entry of a package the test writes with libzip directly (make_package).
 struct LibzipEntry {
@@ -92,16 +93,16 @@ TEST(PackageRewrite, KeepsEveryEntryButTheSectionAndPreview) {
         const fs::path target = dir / "out" / "deeper" / "filled.hwpx";
         const auto entries = template_entries(with_preview);
         make_package(source, entries);
-        const package::Package before = package::read(source);
+        const zip_package::Package before = zip_package::read(source);
 
         ASSERT_EQ(hc::write_filled_hwpx(source, target, "<new>새 본문</new>", "미리보기\n"), target);
-        const package::Package after = package::read(target);
+        const zip_package::Package after = zip_package::read(target);
 
         ASSERT_EQ(after.entries.size(), entries.size()) << "no entry added or lost";
         EXPECT_EQ(after.comment, "archive note");
         for (size_t i = 0; i < entries.size(); ++i) {
-            const package::Entry& a = after.entries[i];
-            package::Entry expected = before.entries[i];
+            const zip_package::Entry& a = after.entries[i];
+            zip_package::Entry expected = before.entries[i];
             if (a.name == "Contents/section0.xml") expected.data = "<new>새 본문</new>";
             if (a.name == "Preview/PrvText.txt") expected.data = "미리보기\n";
             EXPECT_EQ(a.name, entries[i].name);
@@ -133,7 +134,7 @@ TEST(PackageRewrite, ReplacesAnExistingTargetAndLeavesNothingBehindOnFailure) {
     kelvo::write_file_atomically(target, "old content");
 
     hc::write_filled_hwpx(source, target, "<a/>", "p");
-    EXPECT_EQ(package::read(target).find("Contents/section0.xml")->data, "<a/>");
+    EXPECT_EQ(zip_package::read(target).find("Contents/section0.xml")->data, "<a/>");
 
     // A target that cannot be replaced (a folder of that name): the error reaches the
     // caller and no temporary file stays in the folder.
@@ -159,11 +160,11 @@ TEST(PackageRewrite, UnreadableTemplatesGiveKoreanMessages) {
         EXPECT_EQ(message_of([&] { hc::read_template(p); }),
                   "HWPX 원본 " + p.string() + ": 손상되었거나 ZIP 형식이 아닌 파일이라 읽을 수 없습니다")
             << name;
-        EXPECT_THROW(hc::read_template(p), kelvo::exports::InvalidContentError);
+        EXPECT_THROW(hc::read_template(p), kelvo::ooxml::InvalidContentError);
     }
     for (const fs::path& p : {dir / "missing.hwpx", dir}) {
         EXPECT_EQ(message_of([&] { hc::read_template(p); }), "HWPX 원본을 찾을 수 없습니다: " + p.string());
-        EXPECT_THROW(hc::read_template(p), kelvo::exports::MissingFileError);
+        EXPECT_THROW(hc::read_template(p), kelvo::ooxml::MissingFileError);
     }
 }
 
@@ -173,11 +174,11 @@ TEST(PackageRewrite, PartsWrittenAgainGiveTheSameArchive) {
     std::mt19937 random(7);
     std::string big;  // compresses, but not to nothing
     for (int i = 0; i < 60000; ++i) big += static_cast<char>('a' + random() % 8);
-    package::Package pkg;
+    zip_package::Package pkg;
     for (auto [name, method] : {std::pair{"mimetype", ZIP_CM_STORE}, {"Contents/header.xml", ZIP_CM_DEFLATE},
                                 {"Contents/section0.xml", ZIP_CM_DEFLATE}, {"stored.bin", ZIP_CM_STORE},
                                 {"settings.xml", ZIP_CM_DEFLATE}}) {
-        package::Entry e;
+        zip_package::Entry e;
         e.name = name;
         e.method = method;
         e.data = std::string(name) == "mimetype"       ? "application/hwp+zip"
@@ -191,26 +192,26 @@ TEST(PackageRewrite, PartsWrittenAgainGiveTheSameArchive) {
         pkg.entries.push_back(e);
     }
     pkg.comment = "note";
-    auto fresh = [](const package::Package& p) {
-        package::detail::forget_kept();
-        return package::to_bytes(p);
+    auto fresh = [](const zip_package::Package& p) {
+        zip_package::detail::forget_kept();
+        return zip_package::to_bytes(p);
     };
 
     const std::string first = fresh(pkg);
-    EXPECT_EQ(package::to_bytes(pkg), first);
+    EXPECT_EQ(zip_package::to_bytes(pkg), first);
     EXPECT_EQ(fresh(pkg), first);
     // One part changed: it is deflated anew, the unchanged one still copied.
     pkg.entries[2].data[100] = 'z';
-    const std::string changed = package::to_bytes(pkg);
+    const std::string changed = zip_package::to_bytes(pkg);
     EXPECT_EQ(changed, fresh(pkg));
     // Writers on several threads at once share what is kept.
     std::vector<std::string> parallel(4);
     std::vector<std::thread> writers;
-    for (std::string& out : parallel) writers.emplace_back([&] { out = package::to_bytes(pkg); });
+    for (std::string& out : parallel) writers.emplace_back([&] { out = zip_package::to_bytes(pkg); });
     for (std::thread& w : writers) w.join();
     for (const std::string& out : parallel) EXPECT_EQ(out, changed);
-    EXPECT_EQ(package::from_bytes(changed, "t").find("Contents/section0.xml")->data, pkg.entries[2].data);
-    EXPECT_EQ(package::from_bytes(changed, "t"), pkg);
+    EXPECT_EQ(zip_package::from_bytes(changed, "t").find("Contents/section0.xml")->data, pkg.entries[2].data);
+    EXPECT_EQ(zip_package::from_bytes(changed, "t"), pkg);
 }
 
 // A template read again gives the same package; a changed file is read anew.
@@ -218,13 +219,13 @@ TEST(PackageRewrite, TemplatesReadAgainFollowTheirBytes) {
     const fs::path dir = scratch_dir("template_again");
     const fs::path source = dir / "source.hwpx";
     make_package(source, template_entries(true));
-    const package::Package once = hc::read_template(source);
+    const zip_package::Package once = hc::read_template(source);
     EXPECT_EQ(hc::read_template(source), once);
-    EXPECT_EQ(once, package::read(source));
+    EXPECT_EQ(once, zip_package::read(source));
     auto entries = template_entries(true);
     entries[0].data += " ";
     make_package(source, entries);
-    EXPECT_EQ(hc::read_template(source), package::read(source));
+    EXPECT_EQ(hc::read_template(source), zip_package::read(source));
     EXPECT_NE(hc::read_template(source), once);
 }
 

@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
-namespace kelvo::exports::package {
+// libzip's handles, named as its header declares them (the callers of MemoryArchive include it).
+struct zip;
+struct zip_source;
+
+namespace kelvo::ooxml::zip_package {
 
 struct ExtraField {
     std::uint16_t id = 0;
@@ -70,9 +74,27 @@ void write(const std::filesystem::path& target, const Package& pkg);
 std::string to_bytes(const Package& pkg, const Replacements& replaced);
 void write(const std::filesystem::path& target, const Package& pkg, const Replacements& replaced);
 
+// An archive written in memory: entries are added through libzip on handle(), then
+// finish() closes it and gives its bytes. Failures throw a Korean message.
+class MemoryArchive {
+public:
+    MemoryArchive();
+    ~MemoryArchive();
+    MemoryArchive(const MemoryArchive&) = delete;
+    MemoryArchive& operator=(const MemoryArchive&) = delete;
+
+    ::zip* handle() const { return archive_; }
+    // The archive's bytes; nothing may be added after.
+    std::string finish();
+
+private:
+    ::zip_source* out_ = nullptr;
+    ::zip* archive_ = nullptr;
+};
+
 namespace detail {
 // Drops the kept templates and compressed entries (tests compare with a fresh writer).
 void forget_kept();
 }  // namespace detail
 
-}  // namespace kelvo::exports::package
+}  // namespace kelvo::ooxml::zip_package

@@ -1,4 +1,4 @@
-#include "kelvo/export/deflated_text.h"
+#include "kelvo/ooxml/deflated_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include <zlib.h>
 
-namespace kelvo::exports::zip_memory {
+namespace kelvo::ooxml::zip_package {
 
 struct DeflatedText::Stream {
     z_stream z{};
@@ -164,4 +164,4 @@ zip_source_t* spliced_source(zip_t* za, std::string_view head, const DeflatedTex
     return src;
 }
 
-}  // namespace kelvo::exports::zip_memory
+}  // namespace kelvo::ooxml::zip_package

@@ -2,7 +2,7 @@
 // and rewrites a workbook, so the template-based exports change the XML of the parts they
 // need (workbook, relationships, content types, worksheets, styles, app properties) and
 // pass every other entry of the package through as it was. This is the package side: the
-// parts, the sheets and the styles; worksheet.h edits the cells of one sheet.
+// parts, the sheets and the styles; xlsx_edit_sheet.h edits the cells of one sheet.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,10 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/export/package.h"
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/xml_part.h"
+#include "kelvo/ooxml/zip_package.h"
 
-namespace kelvo::exports::sheet_xml {
+namespace kelvo::ooxml::xlsx_edit {
 
 inline constexpr std::string_view MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
@@ -45,7 +45,7 @@ public:
     // Reads the workbook parts of `pkg`. InvalidContentError, its message starting with
     // `label`, when the package is no workbook (no content types, no workbook part or one
     // of another kind, no sheet, no styles) or a part it needs is no well-formed XML.
-    Workbook(package::Package pkg, std::string label);
+    Workbook(zip_package::Package pkg, std::string label);
     // A copy to edit on its own: its package, parts and sheets read so far, and what
     // it learnt of its styles.
     Workbook(const Workbook& other);
@@ -84,7 +84,7 @@ public:
     // The package with the edited parts written back; the calculation chain is dropped
     // (the spreadsheet program rebuilds it) and the app properties list the sheets anew.
     // Call once, last.
-    package::Package save();
+    zip_package::Package save();
 
 private:
     struct Sheet {
@@ -103,7 +103,7 @@ private:
     void drop_calc_chain();
     void list_sheets_in_app_properties();
 
-    package::Package pkg_;
+    zip_package::Package pkg_;
     std::string label_;
     std::string workbook_part_, workbook_rels_part_, styles_part_, app_part_;
     std::optional<xml::Document> types_, workbook_, workbook_rels_, styles_;
@@ -114,4 +114,4 @@ private:
     std::size_t part_counter_ = 0, rel_counter_ = 0;                       // names tried for copies
 };
 
-}  // namespace kelvo::exports::sheet_xml
+}  // namespace kelvo::ooxml::xlsx_edit

@@ -1,9 +1,9 @@
-#include "kelvo/export/sheet_nodes.h"
+#include "kelvo/ooxml/xlsx_edit_nodes.h"
 
 #include <charconv>
 #include <new>
 
-namespace kelvo::exports::sheet_xml::nodes {
+namespace kelvo::ooxml::xlsx_edit::nodes {
 
 namespace {
 
@@ -141,4 +141,4 @@ xmlNodePtr find_row(xmlNodePtr ws, std::uint32_t row, bool create) {
     return create ? add(sheet_data(ws, true), "row", "r", std::to_string(row)) : nullptr;
 }
 
-}  // namespace kelvo::exports::sheet_xml::nodes
+}  // namespace kelvo::ooxml::xlsx_edit::nodes

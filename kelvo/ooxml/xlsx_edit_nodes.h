@@ -10,9 +10,9 @@
 
 #include <libxml/tree.h>
 
-#include "kelvo/export/sheet_xml.h"
+#include "kelvo/ooxml/xlsx_edit.h"
 
-namespace kelvo::exports::sheet_xml::nodes {
+namespace kelvo::ooxml::xlsx_edit::nodes {
 
 inline constexpr std::uint32_t MAX_ROW = 1048576, MAX_COL = 16384;
 
@@ -50,4 +50,4 @@ std::vector<xmlNodePtr> rows(xmlNodePtr ws);
 // The row element, created in row order when missing and `create`.
 xmlNodePtr find_row(xmlNodePtr ws, std::uint32_t row, bool create);
 
-}  // namespace kelvo::exports::sheet_xml::nodes
+}  // namespace kelvo::ooxml::xlsx_edit::nodes

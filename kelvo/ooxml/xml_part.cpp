@@ -1,4 +1,4 @@
-#include "kelvo/export/xml_part.h"
+#include "kelvo/ooxml/xml_part.h"
 
 #include <climits>
 #include <cstring>
@@ -10,10 +10,10 @@
 #include <libxml/xmlerror.h>
 #include <unicode/utf8.h>
 
-#include "kelvo/export/errors.h"
+#include "kelvo/ooxml/errors.h"
 #include "kelvo/text.h"
 
-namespace kelvo::exports::xml {
+namespace kelvo::ooxml::xml {
 
 namespace {
 
@@ -241,4 +241,4 @@ xmlNodePtr append_element(xmlNodePtr parent, std::string_view local) {
     return n;
 }
 
-}  // namespace kelvo::exports::xml
+}  // namespace kelvo::ooxml::xml

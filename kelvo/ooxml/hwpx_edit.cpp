@@ -1,4 +1,4 @@
-#include "kelvo/export/hwpx_common.h"
+#include "kelvo/ooxml/hwpx_edit.h"
 
 #include <deque>
 #include <mutex>
@@ -8,9 +8,10 @@
 #include <unicode/utf8.h>
 
 #include "kelvo/atomic_file.h"
+#include "kelvo/paths.h"
 #include "kelvo/text.h"
 
-namespace kelvo::exports::hwpx_common {
+namespace kelvo::ooxml::hwpx_edit {
 
 namespace fs = std::filesystem;
 
@@ -183,25 +184,25 @@ xml::Document parse_section(std::string_view bytes) {
 
 std::string dump_section(const xml::Document& doc) { return doc.dump(); }
 
-std::shared_ptr<const package::Package> read_shared_template(const fs::path& source) {
+std::shared_ptr<const zip_package::Package> read_shared_template(const fs::path& source) {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) throw MissingFileError("HWPX 원본을 찾을 수 없습니다: " + path_text(source));
-    return package::shared_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
+    return zip_package::shared_template_bytes(kelvo::read_file(source), "HWPX 원본 " + path_text(source));
 }
 
-package::Package read_template(const fs::path& source) { return *read_shared_template(source); }
+zip_package::Package read_template(const fs::path& source) { return *read_shared_template(source); }
 
-const std::string& section_of(const package::Package& pkg, const fs::path& source) {
-    const package::Entry* e = pkg.find(SECTION_ENTRY);
+const std::string& section_of(const zip_package::Package& pkg, const fs::path& source) {
+    const zip_package::Entry* e = pkg.find(SECTION_ENTRY);
     if (!e) throw InvalidContentError("HWPX 원본에 본문(Contents/section0.xml)이 없습니다: " + path_text(source));
     return e->data;
 }
 
-fs::path write_filled_hwpx(const package::Package& source, const fs::path& target, std::string_view section,
+fs::path write_filled_hwpx(const zip_package::Package& source, const fs::path& target, std::string_view section,
                            std::string_view preview) {
     const fs::path folder = target.parent_path();
     if (!folder.empty()) kelvo::create_folders(folder);
-    package::write(target, source, {{SECTION_ENTRY, section}, {PREVIEW_ENTRY, preview}});
+    zip_package::write(target, source, {{SECTION_ENTRY, section}, {PREVIEW_ENTRY, preview}});
     return target;
 }
 
@@ -210,4 +211,4 @@ fs::path write_filled_hwpx(const fs::path& source, const fs::path& target, std::
     return write_filled_hwpx(*read_shared_template(source), target, section, preview);
 }
 
-}  // namespace kelvo::exports::hwpx_common
+}  // namespace kelvo::ooxml::hwpx_edit

@@ -9,7 +9,7 @@
 
 #include <libxml/tree.h>
 
-namespace kelvo::exports::xml {
+namespace kelvo::ooxml::xml {
 
 // Owns a parsed document; the nodes reached through it live as long as it does.
 class Document {
@@ -69,4 +69,4 @@ std::optional<std::string_view> attribute_view(const xmlNode* element, std::stri
 // A new empty element appended as the last child of `parent`, in `parent`'s namespace.
 xmlNodePtr append_element(xmlNodePtr parent, std::string_view local);
 
-}  // namespace kelvo::exports::xml
+}  // namespace kelvo::ooxml::xml

@@ -1,4 +1,4 @@
-#include "kelvo/export/sheet_xml.h"
+#include "kelvo/ooxml/xlsx_edit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "kelvo/export/cell_name.h"
-#include "kelvo/export/errors.h"
-#include "kelvo/export/sheet_nodes.h"
+#include "kelvo/ooxml/cell_name.h"
+#include "kelvo/ooxml/errors.h"
+#include "kelvo/ooxml/xlsx_edit_nodes.h"
 
-namespace kelvo::exports::sheet_xml {
+namespace kelvo::ooxml::xlsx_edit {
 
 using namespace nodes;
 
@@ -204,12 +204,12 @@ std::string cell_name(std::uint32_t row, std::uint32_t col) {
 // ---- workbook ---------------------------------------------------------------------
 
 xml::Document Workbook::parse(const std::string& part) const {
-    const package::Entry* e = pkg_.find(part);
+    const zip_package::Entry* e = pkg_.find(part);
     if (!e) throw InvalidContentError(label_ + ": 엑셀 통합 문서에 있어야 할 부분(" + part + ")이 없습니다");
     return xml::Document::parse(e->data, label_ + " 안의 " + part);
 }
 
-Workbook::Workbook(package::Package pkg, std::string label) : pkg_(std::move(pkg)), label_(std::move(label)) {
+Workbook::Workbook(zip_package::Package pkg, std::string label) : pkg_(std::move(pkg)), label_(std::move(label)) {
     const auto not_a_workbook = [&](const std::string& why) {
         return InvalidContentError(label_ + ": 엑셀 통합 문서(XLSX)가 아닙니다 (" + why + ")");
     };
@@ -349,7 +349,7 @@ std::size_t Workbook::copy(std::size_t i, std::string_view name) {
     std::size_t after = 0;
     for (std::size_t k = 0; k < pkg_.entries.size(); ++k)
         if (sheet_parts.count(pkg_.entries[k].name)) after = k;
-    package::Entry e = *pkg_.find(source_part);
+    zip_package::Entry e = *pkg_.find(source_part);
     e.name = part;
     e.comment.clear();
     e.local_extra.clear();  // may hold the old name (Unicode path field)
@@ -366,7 +366,7 @@ void Workbook::reorder(const std::vector<std::size_t>& order) {
         if (order.size() == sheets_.size() && order[k] < sheets_.size() && moved_to[order[k]] == sheets_.size())
             moved_to[order[k]] = k;
     if (order.size() != sheets_.size() || std::count(moved_to.begin(), moved_to.end(), sheets_.size()))
-        throw std::invalid_argument("sheet_xml::Workbook::reorder: not an order of the sheets");
+        throw std::invalid_argument("xlsx_edit::Workbook::reorder: not an order of the sheets");
 
     // Sheet indices in the workbook part: local names (print areas) and the book views.
     const auto remap = [&](xmlNodePtr node, const char* attribute) {
@@ -517,7 +517,7 @@ void Workbook::drop_calc_chain() {
                           std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.part == part; });
         if (ours) continue;  // a broken link, not a chain
         xml::remove(r);
-        std::erase_if(pkg_.entries, [&](const package::Entry& e) { return e.name == part; });
+        std::erase_if(pkg_.entries, [&](const zip_package::Entry& e) { return e.name == part; });
         for (xmlNodePtr o : xml::children(types_->root(), CT, "Override"))
             if (xml::attribute(o, "PartName") == "/" + part) xml::remove(o);
     }
@@ -554,7 +554,7 @@ void Workbook::flush(std::size_t i) {
     s.doc.reset();
 }
 
-package::Package Workbook::save() {
+zip_package::Package Workbook::save() {
     for (std::size_t i = 0; i < sheets_.size(); ++i) flush(i);
     drop_calc_chain();
     list_sheets_in_app_properties();
@@ -565,4 +565,4 @@ package::Package Workbook::save() {
     return std::move(pkg_);
 }
 
-}  // namespace kelvo::exports::sheet_xml
+}  // namespace kelvo::ooxml::xlsx_edit

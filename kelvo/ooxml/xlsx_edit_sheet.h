@@ -1,4 +1,4 @@
-// Editing the cells of one worksheet (kelvo/export/sheet_xml.h gives the sheets).
+// Editing the cells of one worksheet (kelvo/ooxml/xlsx_edit.h gives the sheets).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include <libxml/tree.h>
 
-namespace kelvo::exports::sheet_xml {
+namespace kelvo::ooxml::xlsx_edit {
 
 // `ws` is a worksheet element from Workbook::sheet.
 
@@ -38,4 +38,4 @@ void hide_grid_lines(xmlNodePtr ws);
 // and tall; margins and other page settings stay.
 void fit_to_one_page(xmlNodePtr ws, int paper_size, std::string_view orientation);
 
-}  // namespace kelvo::exports::sheet_xml
+}  // namespace kelvo::ooxml::xlsx_edit

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kelvo::exports {
+namespace kelvo::ooxml {
 
 // "A" for column 1, ... "Z", "AA", ...; nothing for column 0.
 inline void append_column(std::string& out, std::uint32_t col) {
@@ -23,4 +23,4 @@ inline void append_cell_name(std::string& out, std::uint32_t row, std::uint32_t 
     out.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
 }
 
-}  // namespace kelvo::exports
+}  // namespace kelvo::ooxml

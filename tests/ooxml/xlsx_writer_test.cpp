@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "kelvo/export/book_writer.h"
-#include "kelvo/export/package.h"
+#include "kelvo/ooxml/xlsx_writer.h"
+#include "kelvo/ooxml/zip_package.h"
 
 namespace {
 
-using namespace kelvo::exports::workbook::detail;
-namespace package = kelvo::exports::package;
+using namespace kelvo::ooxml::xlsx_writer;
+namespace zip_package = kelvo::ooxml::zip_package;
 
 std::string part(const std::string& archive, const std::string& name) {
-    const package::Package pkg = package::from_bytes(archive, "test");
-    const package::Entry* e = pkg.find(name);
+    const zip_package::Package pkg = zip_package::from_bytes(archive, "test");
+    const zip_package::Entry* e = pkg.find(name);
     return e ? e->data : "(missing " + name + ")";
 }
 

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-namespace kelvo::exports::xlsx_theme {
+namespace kelvo::ooxml::xlsx_theme {
 
 // xl/theme/theme1.xml, byte for byte.
 extern const std::string_view THEME_XML;
 
-}  // namespace kelvo::exports::xlsx_theme
+}  // namespace kelvo::ooxml::xlsx_theme

@@ -4,7 +4,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace kelvo::exports::workbook::detail {
+namespace kelvo::ooxml::xlsx_writer {
 
 inline constexpr std::uint32_t NO_COLOR = 0xFFFFFFFFu;
 
@@ -34,4 +34,4 @@ struct Style {
     auto operator<=>(const Style&) const = default;
 };
 
-}  // namespace kelvo::exports::workbook::detail
+}  // namespace kelvo::ooxml::xlsx_writer
