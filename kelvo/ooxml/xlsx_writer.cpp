@@ -170,11 +170,7 @@ StyleTable style_table(std::vector<std::uint32_t> used, const std::vector<Style>
     return t;
 }
 
-std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
-    std::string x(DECLARATION);
-    x.reserve(4096 + 400 * t.used.size());
-    x += "<styleSheet xmlns=\"";
-    x += MAIN_NS;
+void add_fonts(std::string& x, const StyleTable& t) {
     x += "\"><fonts count=\"";
     add_int(x, static_cast<long long>(t.fonts.size() + 1));
     x += "\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
@@ -195,6 +191,9 @@ std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
         x += FONT;
         x += "\"/><family val=\"2\"/><charset val=\"129\"/></font>";
     }
+}
+
+void add_fills(std::string& x, const StyleTable& t) {
     x += "</fonts><fills count=\"";
     add_int(x, static_cast<long long>(t.fills.size() + 2));
     x += "\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
@@ -203,6 +202,9 @@ std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
         add_rgb(x, rgb);
         x += "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
     }
+}
+
+void add_borders(std::string& x, const StyleTable& t) {
     x += "</fills><borders count=\"";
     add_int(x, static_cast<long long>(t.borders.size() + 1));
     x += "\"><border><left/><right/><top/><bottom/><diagonal/></border>";
@@ -224,6 +226,9 @@ std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
         }
         x += "<diagonal/></border>";
     }
+}
+
+void add_cell_formats(std::string& x, const StyleTable& t, const std::vector<Style>& styles) {
     x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
          "<cellXfs count=\"";
     add_int(x, static_cast<long long>(t.used.size() + 1));
@@ -254,6 +259,17 @@ std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
         if (s.wrap) x += " wrapText=\"1\"";
         x += "/></xf>";
     }
+}
+
+std::string styles_part(const StyleTable& t, const std::vector<Style>& styles) {
+    std::string x(DECLARATION);
+    x.reserve(4096 + 400 * t.used.size());
+    x += "<styleSheet xmlns=\"";
+    x += MAIN_NS;
+    add_fonts(x, t);
+    add_fills(x, t);
+    add_borders(x, t);
+    add_cell_formats(x, t, styles);
     x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
          "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
          "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
