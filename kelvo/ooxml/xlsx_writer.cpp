@@ -651,7 +651,7 @@ std::string SheetWriter::head(bool selected) const {
     x += "\" xmlns:r=\"";
     x += REL_NS;
     x += "\">";
-    if (layout_.print_on_one_page) x += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+    if (layout_.print_fit != PrintFit::DEFAULT) x += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
     x += "<dimension ref=\"";
     if (min_row_ < 0) x += "A1";
     else add_range(x, min_row_, min_col_, max_row_, max_col_);
@@ -680,10 +680,12 @@ std::string SheetWriter::tail() const {
         x += "\"/>";
     }
     add_merged_cells(x);
-    if (layout_.print_on_one_page)
+    if (layout_.print_fit != PrintFit::DEFAULT) {
         x += "<pageMargins left=\"0.34\" right=\"0.3\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
-             "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/>";
-    else
+             "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"";
+        x += layout_.print_fit == PrintFit::ONE_PAGE ? "1" : "0";  // 0: as many pages down as needed
+        x += "\"/>";
+    } else
         x += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
     x += "</worksheet>";
     return x;

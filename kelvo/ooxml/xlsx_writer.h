@@ -36,13 +36,17 @@ std::string_view fit_cell(std::string_view text, LongText policy);
 // \ / ? * [ ] : nor a control character, not beginning or ending with an apostrophe.
 void check_sheet_name(std::string_view name);
 
+// How a sheet is printed: landscape A4 either way, fitted to one page or to the page's
+// width (as many pages down as the rows need); or the program's defaults.
+enum class PrintFit : std::uint8_t { DEFAULT, ONE_PAGE, PAGE_WIDE };
+
 struct SheetLayout {
     // Rows are written strictly in order; a row is deflated and forgotten once a later one
     // begins, so a long sheet costs little memory. Texts are then kept in their cells (not
     // shared) and merges are refused.
     bool stream_rows = false;
     bool grid_lines = false;
-    bool print_on_one_page = true;  // landscape, one A4 page
+    PrintFit print_fit = PrintFit::ONE_PAGE;
     LongText long_text = LongText::REFUSE;
 };
 

@@ -56,16 +56,23 @@ TEST_F(SummaryXlsxTest, HeaderRowsNumbersAndTheKoreanFace) {
         if (cell["format"] != "General") formats[address] = cell["format"];
         EXPECT_EQ(cell["font"]["name"], "돋움") << address;
         EXPECT_EQ(cell["font"]["charset"], 129) << address;
-        EXPECT_EQ(cell["font"]["bold"], address.size() == 2 && address[1] == '1') << address;
+        EXPECT_EQ(cell["font"]["bold"], address.size() == 2 && (address[1] == '1' || address[1] == '5')) << address;
+        EXPECT_EQ(cell["align"]["wrap"], address[0] == 'A' && address != "A1" && address != "A5") << address;
     }
     EXPECT_EQ(values, Json::parse(R"j({
         "A1": "파일", "B1": "성명", "C1": "직종", "D1": "계약기간", "E1": "지급액 합계",
         "F1": "확인 필요 수", "G1": "첫 확인 사항", "H1": "오류",
         "A2": "a.json", "B2": "김하늘", "C2": "행정실무사", "D2": "2026-03-02 ~ 2026-03-20", "E2": 1748960, "F2": 0,
         "A3": "b.json", "C3": "행정실무사", "D3": " ~ ", "F3": 3, "G3": "성명을 입력하세요",
-        "A4": "=c.json", "H4": "저장파일을 읽을 수 없습니다 (없음)"})j"));
+        "A4": "=c.json", "H4": "저장파일을 읽을 수 없습니다 (없음)",
+        "A5": "합계", "E5": 1748960})j"));
     EXPECT_EQ(sheet["cells"]["A4"]["type"], "s");  // a text, never a formula
-    EXPECT_EQ(formats, Json::parse(R"({"E2": "#,##0"})"));
+    EXPECT_EQ(formats, Json::parse(R"({"E2": "#,##0", "E5": "#,##0"})"));
+    // Printed landscape on A4, one page wide and as many down as the rows need.
+    EXPECT_EQ(sheet["paper"], 9);
+    EXPECT_EQ(sheet["orientation"], "landscape");
+    EXPECT_EQ(sheet["fit"], Json::parse("[1, 0]"));
+    EXPECT_EQ(sheet["fit_to_page"], true);
 }
 
 // A summary long enough that its rows are deflated in many pieces before they are zipped.
@@ -81,8 +88,9 @@ TEST_F(SummaryXlsxTest, ManyRowsKeepEveryRow) {
     ASSERT_NE(sheet, nullptr);
     std::size_t rows = 0;
     for (std::size_t at = sheet->data.find("<row "); at != std::string::npos; at = sheet->data.find("<row ", at + 1)) ++rows;
-    EXPECT_EQ(rows, 401u);
+    EXPECT_EQ(rows, 402u);  // the header, the cases and their total
     EXPECT_NE(sheet->data.find("<v>1749359</v>"), std::string::npos);
+    EXPECT_NE(sheet->data.find("<v>699663800</v>"), std::string::npos);  // 400 × 1,748,960 + 0 + … + 399
 }
 
 TEST_F(SummaryXlsxTest, FailureKeepsTheOldFileAndLeavesNoTemporary) {

@@ -122,7 +122,7 @@ TEST(BookWriter, LongTextsAreRefusedOrCutByPolicy) {
 // under the header and a filter over the rows.
 TEST(BookWriter, StreamedRowsFrozenHeaderAndFilter) {
     BookWriter book;
-    SheetWriter& sheet = book.add_sheet("요약", {.stream_rows = true, .grid_lines = true, .print_on_one_page = false,
+    SheetWriter& sheet = book.add_sheet("요약", {.stream_rows = true, .grid_lines = true, .print_fit = PrintFit::DEFAULT,
                                                 .long_text = LongText::CUT});
     const Style bold{.bold = true}, money{.money = true};
     sheet.widths({40, 12});
