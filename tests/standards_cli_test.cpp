@@ -47,10 +47,11 @@ TEST_F(StandardsCliTest, ListsTheFilesInUseAndWhatTheyCover) {
         "employment_insurance_percent": {"amount": 1.15, "effective": "2027-01-01"}}})");
     const Outcome o = kelvo("standards");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, SHIPPED + "/2025.json (기본 제공): 금액 처음부터 적용; 공휴일 2025년\n" + SHIPPED +
+    EXPECT_EQ(o.out, SHIPPED + "/2025.json (기본 제공): 금액 처음부터 적용; 공휴일 2025년; 교육청 솔내도교육청\n" + SHIPPED +
                          "/2026.json (기본 제공): 금액 2026-01-01, 2026-03-01 적용; 공휴일 2026년\n" + SHIPPED +
                          "/2027-holidays.json (기본 제공): 공휴일 2027년\n" + raise.string() +
-                         " (사용자 폴더): 금액 2027-01-01, 2027-03-01 적용\n공휴일 자료: 2025, 2026, 2027년\n"
+                         " (사용자 폴더): 금액 2027-01-01, 2027-03-01 적용\n교육청: 솔내도교육청\n"
+                         "공휴일 자료: 2025, 2026, 2027년\n"
                          "고용보험료율: 처음부터 0.9%, 2027-01-01부터 1.15%\n");
     EXPECT_EQ(kelvo("standards check '" + raise.string() + "'").out, o.out);
     EXPECT_EQ(kelvo("standards list").status, 64);

@@ -7,6 +7,7 @@
 #include "kelvo/data_dir.h"
 #include "kelvo/export/contract.h"
 #include "kelvo/export/hwpx_common.h"
+#include "kelvo/export/office_name.h"
 #include "kelvo/export/worklog.h"
 #include "kelvo/text.h"
 #include "kelvo/paths.h"
@@ -32,6 +33,8 @@ namespace detail {
 fs::path build(const fs::path& template_path, const Fill& fill, std::string_view preview, const fs::path& target) {
     const auto pkg = hwpx_common::read_shared_template(template_path);
     xml::Document doc = hwpx_common::parse_section(hwpx_common::section_of(*pkg, template_path));
+    // The form's own texts name the office in use; the case's texts, put in after, stay as typed.
+    office_name::rename_in(doc.root());
     fill(doc.root());
     return hwpx_common::write_filled_hwpx(*pkg, target, hwpx_common::dump_section(doc), preview);
 }
