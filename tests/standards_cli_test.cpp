@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "export/xlsx_test_support.h"
+#include "kelvo/export/package.h"
 #include "tests/test_platform.h"
 
 namespace {
@@ -73,6 +74,22 @@ TEST_F(StandardsCliTest, BadUserFileStopsTheToolWithItsMessage) {
     EXPECT_FALSE(fs::exists(home_ / "out.xlsx"));
     fs::remove(bad);
     EXPECT_EQ(kelvo("report " + EXAMPLE).status, 0);
+}
+
+// A file in the user's folder naming another office moves the documents to that office.
+TEST_F(StandardsCliTest, UserFileNamesTheOfficeOfTheDocuments) {
+    KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
+    user_file("office.json", R"({"title": "교육청 이름", "education_office": "한가람도교육청"})");
+    const Outcome listed = kelvo("standards");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.out.find("(사용자 폴더): 교육청 한가람도교육청\n교육청: 한가람도교육청\n"), std::string::npos) << listed.out;
+    const fs::path out = home_ / "contract.hwpx";
+    EXPECT_EQ(kelvo("export-contract " + EXAMPLE + " '" + out.string() + "'").status, 0);
+    const std::string section = kelvo::exports::package::read(out).find("Contents/section0.xml")->data;
+    std::size_t named = 0;
+    for (std::size_t at = section.find("한가람도교육청"); at != std::string::npos; at = section.find("한가람도교육청", at + 1)) ++named;
+    EXPECT_EQ(named, 5u);  // the wage standard, leave, other matters, and two pledge items
+    EXPECT_EQ(section.find("솔내도"), std::string::npos);
 }
 
 }  // namespace
