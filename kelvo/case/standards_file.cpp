@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include "kelvo/format.h"
@@ -80,11 +81,14 @@ struct At {
         if (!v.is_string() || text::trim(v.get<std::string>()).empty()) fail("비어 있지 않은 글자여야 합니다");
         return v.get<std::string>();
     }
-    // A name printed in the documents' running text: one line, not blank.
+    // A name printed in the documents' running text: one line, not blank, no control characters
+    // (which a document's XML cannot hold).
     std::string line() const {
         const std::string t = name();
         for (const char* brk : {"\n", "\r", "\v", "\f", "\u0085", "\u2028", "\u2029"})
             if (t.find(brk) != std::string::npos) fail("줄바꿈 없이 한 줄로 적어야 합니다");
+        for (char32_t c : text::decode(t))
+            if (u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR) fail("제어 문자 없이 적어야 합니다");
         return text::trim(t);
     }
     bool flag() const {

@@ -139,6 +139,7 @@ TEST_F(StandardsFileTest, BadFilesAreRefusedWithTheFileAndThePlace) {
          "의 항목 education_office: 줄바꿈 없이 한 줄로 적어야 합니다"},
         {"office after a line separator", "{\"education_office\": \"한가람도교육청\u2028\"}",
          "의 항목 education_office: 줄바꿈 없이 한 줄로 적어야 합니다"},
+        {"office with a tab", "{\"education_office\": \"한가람도\\t교육청\"}", "의 항목 education_office: 제어 문자 없이 적어야 합니다"},
         {"office as a number", R"({"education_office": 1})", "의 항목 education_office: 비어 있지 않은 글자여야 합니다"},
     };
     for (const auto& c : cases) {
