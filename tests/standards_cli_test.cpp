@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "export/xlsx_test_support.h"
+#include "kelvo/ooxml/zip_package.h"
 #include "tests/test_platform.h"
 
 namespace {
@@ -47,10 +48,11 @@ TEST_F(StandardsCliTest, ListsTheFilesInUseAndWhatTheyCover) {
         "employment_insurance_percent": {"amount": 1.15, "effective": "2027-01-01"}}})");
     const Outcome o = kelvo("standards");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, SHIPPED + "/2025.json (기본 제공): 금액 처음부터 적용; 공휴일 2025년\n" + SHIPPED +
+    EXPECT_EQ(o.out, SHIPPED + "/2025.json (기본 제공): 금액 처음부터 적용; 공휴일 2025년; 교육청 솔내도교육청\n" + SHIPPED +
                          "/2026.json (기본 제공): 금액 2026-01-01, 2026-03-01 적용; 공휴일 2026년\n" + SHIPPED +
                          "/2027-holidays.json (기본 제공): 공휴일 2027년\n" + raise.string() +
-                         " (사용자 폴더): 금액 2027-01-01, 2027-03-01 적용\n공휴일 자료: 2025, 2026, 2027년\n"
+                         " (사용자 폴더): 금액 2027-01-01, 2027-03-01 적용\n교육청: 솔내도교육청\n"
+                         "공휴일 자료: 2025, 2026, 2027년\n"
                          "고용보험료율: 처음부터 0.9%, 2027-01-01부터 1.15%\n");
     EXPECT_EQ(kelvo("standards check '" + raise.string() + "'").out, o.out);
     EXPECT_EQ(kelvo("standards list").status, 64);
@@ -72,6 +74,22 @@ TEST_F(StandardsCliTest, BadUserFileStopsTheToolWithItsMessage) {
     EXPECT_FALSE(fs::exists(home_ / "out.xlsx"));
     fs::remove(bad);
     EXPECT_EQ(kelvo("report " + EXAMPLE).status, 0);
+}
+
+// A file in the user's folder naming another office moves the documents to that office.
+TEST_F(StandardsCliTest, UserFileNamesTheOfficeOfTheDocuments) {
+    KELVO_SKIP_SHELL_RUNS_ON_WINDOWS();
+    user_file("office.json", R"({"title": "교육청 이름", "education_office": "한가람도교육청"})");
+    const Outcome listed = kelvo("standards");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.out.find("(사용자 폴더): 교육청 한가람도교육청\n교육청: 한가람도교육청\n"), std::string::npos) << listed.out;
+    const fs::path out = home_ / "contract.hwpx";
+    EXPECT_EQ(kelvo("export-contract " + EXAMPLE + " '" + out.string() + "'").status, 0);
+    const std::string section = kelvo::ooxml::zip_package::read(out).find("Contents/section0.xml")->data;
+    std::size_t named = 0;
+    for (std::size_t at = section.find("한가람도교육청"); at != std::string::npos; at = section.find("한가람도교육청", at + 1)) ++named;
+    EXPECT_EQ(named, 5u);  // the wage standard, leave, other matters, and two pledge items
+    EXPECT_EQ(section.find("솔내도"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include "kelvo/format.h"
@@ -79,6 +80,16 @@ struct At {
     std::string name() const {
         if (!v.is_string() || text::trim(v.get<std::string>()).empty()) fail("비어 있지 않은 글자여야 합니다");
         return v.get<std::string>();
+    }
+    // A name printed in the documents' running text: one line, not blank, no control characters
+    // (which a document's XML cannot hold).
+    std::string line() const {
+        const std::string t = name();
+        for (const char* brk : {"\n", "\r", "\v", "\f", "\u0085", "\u2028", "\u2029"})
+            if (t.find(brk) != std::string::npos) fail("줄바꿈 없이 한 줄로 적어야 합니다");
+        for (char32_t c : text::decode(t))
+            if (u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR) fail("제어 문자 없이 적어야 합니다");
+        return text::trim(t);
     }
     bool flag() const {
         if (!v.is_boolean()) fail("true 또는 false여야 합니다 (" + dump() + ")");
@@ -345,9 +356,10 @@ struct Merger {
     void file(const FileText& text) {
         const Json doc = parse(text);
         const At root{text.path, doc, ""};
-        root.object({"title", "effective", "amounts", "jobs", "allowances", "holidays", "lunar_holidays"});
+        root.object({"title", "education_office", "effective", "amounts", "jobs", "allowances", "holidays", "lunar_holidays"});
         FileSummary sum{text.path, text.user};
         if (doc.contains("title")) sum.title = root["title"].name();
+        if (doc.contains("education_office")) s.education_office = sum.education_office = root["education_office"].line();
         if (doc.contains("effective") && !doc.contains("amounts"))
             root["effective"].fail("시행일은 금액(\"amounts\")과 함께 적습니다");
         if (doc.contains("amounts")) amounts(root, sum);
@@ -373,6 +385,7 @@ struct Merger {
                 if (v.empty() || v.front().from != FROM_START)
                     missing(std::string("amounts.") + f.key + " (시행일 없이 처음부터 적용되는 " + f.noun() + ")");
             }
+        if (s.education_office.empty()) missing("education_office");
         if (!jobs_given) missing("jobs");
         for (const auto& key : fixed_keys())
             if (!fixed_given.count(key)) missing("allowances." + key);
@@ -428,7 +441,7 @@ std::string insurance_rates_text(const std::vector<FileSummary>& files) {
 }  // namespace
 
 std::string describe(const std::vector<FileSummary>& files) {
-    std::string out;
+    std::string out, office;
     std::set<int> holiday_years;
     for (const auto& f : files) {
         holiday_years.insert(f.holiday_years.begin(), f.holiday_years.end());
@@ -440,9 +453,12 @@ std::string describe(const std::vector<FileSummary>& files) {
             for (int y : f.holiday_years) years.push_back(std::to_string(y));
             parts.push_back("공휴일 " + text::join(years, ", ") + "년");
         }
+        if (!f.education_office.empty()) parts.push_back("교육청 " + f.education_office);
         if (!parts.empty()) out += ": " + text::join(parts, "; ");
         out += "\n";
+        if (!f.education_office.empty()) office = f.education_office;
     }
+    out += "교육청: " + (office.empty() ? std::string("없음") : office) + "\n";
     std::vector<std::string> years;
     for (int y : holiday_years) years.push_back(std::to_string(y));
     out += "공휴일 자료: " + (years.empty() ? std::string("없음") : text::join(years, ", ") + "년");

@@ -28,6 +28,7 @@ struct FileSummary {
     fs::path path;
     bool user = false;                   // from the user's folder
     std::string title;                   // its "title", or empty
+    std::string education_office;        // the office it names, or empty
     std::vector<std::string> from_dates;  // ISO dates its amounts apply from; "처음부터" for the first revision
     std::set<int> holiday_years;
     std::vector<rules::standard::Dated::Step> insurance_rates;  // the employment-insurance rates it gives
@@ -49,8 +50,8 @@ Loaded read(const std::vector<fs::path>& files, std::size_t first_user);
 // The same for files already read.
 Loaded merge(const std::vector<FileText>& files);
 
-// One line per file ("<path> (기본 제공|사용자 폴더): 금액 … 적용; 공휴일 …년"), then the years
-// covered by the holiday table and the employment-insurance rates.
+// One line per file ("<path> (기본 제공|사용자 폴더): 금액 … 적용; 공휴일 …년; 교육청 …"), then
+// the office in use, the years covered by the holiday table and the employment-insurance rates.
 std::string describe(const std::vector<FileSummary>& files);
 
 }  // namespace kelvo::cases::standards_file

@@ -10,6 +10,7 @@
 #include "kelvo/case/calc.h"
 #include "kelvo/data_dir.h"
 #include "kelvo/export/contract_pay.h"
+#include "kelvo/export/office_name.h"
 #include "kelvo/ooxml/hwpx_edit.h"
 #include "kelvo/paths.h"
 #include "kelvo/text.h"
@@ -76,7 +77,7 @@ xmlNodePtr top_level_starting(xmlNodePtr root, std::string_view prefix) {
 void fill_pay_lines(xmlNodePtr root, const Case& c) {
     xmlNodePtr first = top_level_starting(root, PAY_LINE);
     if (!first) return;
-    const std::vector<std::string> lines = pay_lines(calc::run(c));
+    const std::vector<std::string> lines = pay_lines(calc::run(c), c.vacation_periods);
     if (lines.empty()) {
         xml::remove(first);
         return;
@@ -200,13 +201,14 @@ void fill_signatures(xmlNodePtr root, const Case& c, const std::string& emp, con
 
 // The six numbered items after the pledge's opening sentence.
 void fill_pledge_items(xmlNodePtr root, const std::string& inst) {
+    const std::string office = office_name::in_use();
     const std::string items[6] = {
         "1. 근무 중 알게 된 모든 기밀사항은 계약기간 중은 물론 계약만료 후에도 외부에 일체 누설하지 않는다.",
         "2. 업무 관련 법령을 준수하고 관리자의 직무상 명령에 따른다.",
         "3. 출·퇴근시간 및 " + inst + "의 제반 근무수칙을 엄수한다.",
-        "4. 솔내도교육청의 명예와 신용을 손상하거나 업무 관련 자료를 유출하지 않는다.",
+        "4. " + office + "의 명예와 신용을 손상하거나 업무 관련 자료를 유출하지 않는다.",
         "5. 업무 수행 중 특별한 문제점이 발생하면 즉시 관리자에게 보고하고 업무지시를 받는다.",
-        "6. 「솔내도교육청 교육공무직원 취업규칙」에 명시된 의무사항을 준수한다.",
+        "6. 「" + office + " 교육공무직원 취업규칙」에 명시된 의무사항을 준수한다.",
     };
     std::vector<xmlNodePtr> numbered;
     bool opened = false;
@@ -243,6 +245,8 @@ std::string build_section(std::string_view xml_bytes, const Case& c) {
     xml::Document doc = parse_section(xml_bytes);
     xmlNodePtr root = doc.root();
     trim_after_general_pledge(root);
+    // The form's own texts first: the case's texts that follow are never renamed.
+    office_name::rename_in(root);
     fill_first_table(root, c);
 
     const std::string emp = employer(c);

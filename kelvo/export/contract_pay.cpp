@@ -1,5 +1,7 @@
 #include "kelvo/export/contract_pay.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "kelvo/format.h"
@@ -44,7 +46,30 @@ void daily_lines(const calc::CaseResult& r, std::vector<std::string>& lines) {
         if (s.system == WageSystem::DAILY) lines.push_back(daily_line(s.start, s.end, d.hourly_wage, hours, d.daily_pay));
 }
 
-void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, std::vector<std::string>& lines) {
+using Period = cases::model::Period;
+
+bool overlap(const Period& a, Date from, Date to) { return a.first <= to && from <= a.second; }
+
+// The vacations of the contract, when one of them falls in a monthly-salary stretch:
+// a vacation month is then paid by its paid days, which the contract says.
+std::optional<std::string> vacation_terms(const calc::CaseResult& r, std::vector<Period> vacations) {
+    const bool monthly = std::any_of(r.segments.begin(), r.segments.end(), [&](const auto& s) {
+        return s.system == WageSystem::MONTHLY &&
+               std::any_of(vacations.begin(), vacations.end(), [&](const Period& v) { return overlap(v, s.start, s.end); });
+    });
+    if (!monthly) return std::nullopt;
+    const Date first = r.segments.front().start, last = r.segments.back().end;
+    std::erase_if(vacations, [&](const Period& v) { return !overlap(v, first, last); });
+    std::sort(vacations.begin(), vacations.end());
+    vacations.erase(std::unique(vacations.begin(), vacations.end()), vacations.end());
+    std::vector<std::string> periods;
+    for (const auto& [from, to] : vacations) periods.push_back(from == to ? dotted(from) : dotted(from) + " ~ " + dotted(to));
+    return "- 방학 중 비근무: 방학기간(" + joined(periods) +
+           ")에는 근무하지 않으며, 방학이 든 달의 임금은 유급일수에 따라 일할 계산하여 지급한다.";
+}
+
+void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, const std::optional<std::string>& vacations,
+                   std::vector<std::string>& lines) {
     // Months in a row with the same amounts share one line.
     struct Run {
         Date from, to;
@@ -69,14 +94,16 @@ void monthly_lines(const std::vector<rules::monthly::MonthlyResult>& months, std
         else
             runs.push_back({first, last, std::move(items)});
     }
+    const std::string paid = vacations ? "월 지급액(방학이 없는 달 기준): " : "월 지급액: ";
     for (const auto& r : runs)
-        lines.push_back("- 월급제(" + span(r.from, r.to) + ") 월 지급액: " + (r.items.empty() ? "없음" : joined(r.items)));
+        lines.push_back("- 월급제(" + span(r.from, r.to) + ") " + paid + (r.items.empty() ? "없음" : joined(r.items)));
+    if (vacations) lines.push_back(*vacations);
     if (!bonuses.empty()) lines.push_back("- 상여금: " + joined(bonuses));
 }
 
 }  // namespace
 
-std::vector<std::string> pay_lines(const calc::CaseResult& result) {
+std::vector<std::string> pay_lines(const calc::CaseResult& result, const std::vector<Period>& vacations) {
     std::vector<std::string> lines;
     if (!result.ok()) return lines;
     if (result.daily) daily_lines(result, lines);
@@ -85,7 +112,7 @@ std::vector<std::string> pay_lines(const calc::CaseResult& result) {
         for (const auto& s : result.segments)
             if (s.system == WageSystem::MONTHLY)
                 lines.push_back("- " + dotted(s.start) + "부터 계약 연장에 따라 월급제를 적용한다.");
-    monthly_lines(result.monthly_results, lines);
+    monthly_lines(result.monthly_results, vacation_terms(result, vacations), lines);
     return lines;
 }
 

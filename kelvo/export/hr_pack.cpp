@@ -8,6 +8,7 @@
 #include "kelvo/atomic_file.h"
 #include "kelvo/data_dir.h"
 #include "kelvo/export/contract.h"
+#include "kelvo/export/office_name.h"
 #include "kelvo/export/worklog.h"
 #include "kelvo/ooxml/hwpx_edit.h"
 #include "kelvo/paths.h"
@@ -36,6 +37,8 @@ namespace detail {
 fs::path build(const fs::path& template_path, const Fill& fill, std::string_view preview, const fs::path& target) {
     const auto pkg = hwpx_edit::read_shared_template(template_path);
     xml::Document doc = hwpx_edit::parse_section(hwpx_edit::section_of(*pkg, template_path));
+    // The form's own texts name the office in use; the case's texts, put in after, stay as typed.
+    office_name::rename_in(doc.root());
     fill(doc.root());
     return hwpx_edit::write_filled_hwpx(*pkg, target, hwpx_edit::dump_section(doc), preview);
 }

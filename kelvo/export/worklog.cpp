@@ -1,5 +1,6 @@
 #include "kelvo/export/worklog.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "kelvo/ooxml/xlsx_edit_sheet.h"
 #include "kelvo/ooxml/zip_package.h"
 #include "kelvo/paths.h"
+#include "kelvo/rules/holidays.h"
 #include "kelvo/text.h"
 
 namespace kelvo::exports::worklog {
@@ -30,6 +32,7 @@ namespace {
 constexpr const char* FONT = "맑은 고딕";
 constexpr int HANGUL = 129;
 constexpr const char* DAY_FILL = "FFE7D8";
+constexpr const char* NOT_WORKED_COLOR = "808080";
 constexpr const char* WEEKDAYS[] = {"월", "화", "수", "목", "금"};
 constexpr const char* BLOCK_LABELS[] = {"일자", "출근자", "확인자"};
 constexpr std::uint32_t LAST_COL = 6;  // F
@@ -55,8 +58,67 @@ struct SampleHeights {
     std::optional<double> title, block[3];
 };
 
-void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
-                       const SampleHeights& sample) {
+// What the 출근자 cell of a weekday not worked says: the public holiday's name (in a
+// vacation too), the vacation of a worker off in vacations (cleaning days are worked), the
+// absence or the paid leave; empty for a workday.
+std::string not_worked(const cases::Case& c, Date day) {
+    if (const rules::holidays::PublicHoliday* h = rules::holidays::public_holiday(day)) return h->name;
+    if (c.off_in_vacations && !c.cleaning_days.count(day) &&
+        std::any_of(c.vacation_periods.begin(), c.vacation_periods.end(),
+                    [&](const auto& v) { return v.first <= day && day <= v.second; }))
+        return "방학";
+    const auto a = c.attendance.find(day);
+    if (a == c.attendance.end()) return "";
+    if (a->second == rules::daily::Attendance::ABSENT) return "결근";
+    if (a->second == rules::daily::Attendance::PAID_LEAVE) return "휴가";
+    return "";
+}
+
+// A cell by its row and column.
+using CellAt = std::pair<std::uint32_t, std::uint32_t>;
+
+// One block of three rows (date, attendee, confirmer) per week, from row 5. Returns the
+// attendee cells of the days not worked, which hold their reason and are boxed like the rest.
+std::vector<CellAt> write_blocks(sx::Workbook& book, xmlNodePtr ws, YearMonth month,
+                                     const std::vector<detail::Week>& weeks, const cases::Case& c,
+                                     const SampleHeights& sample) {
+    const sx::Look boxed = look(11, "center", false, true);
+    sx::Look day = boxed, empty_day = boxed;
+    day.fill = DAY_FILL;
+    day.number_format = NUMBER_FORMAT_0;
+    // An emptied day may stand where the first month had a date: a peach cell without one
+    // would read as a missing date.
+    empty_day.fill = "";
+    empty_day.number_format = 0;  // General
+    std::vector<CellAt> not_worked_cells;
+    for (std::size_t w = 0; w < weeks.size(); ++w)
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            const auto row = static_cast<std::uint32_t>(5 + 3 * w + k);
+            xmlNodePtr row_element = sx::row_element(ws, row);
+            sx::set_height(row_element, sample.block[k]);
+            xmlNodePtr label = sx::cell_in(row_element, row, 1);
+            sx::set_text(label, BLOCK_LABELS[k]);
+            book.format(label, boxed);
+            for (std::uint32_t d = 0; d < 5; ++d) {
+                xmlNodePtr cell = sx::cell_in(row_element, row, 2 + d);
+                if (k == 0 && weeks[w][d]) {
+                    sx::set_number(cell, weeks[w][d]);
+                    book.format(cell, day);
+                    continue;
+                }
+                book.format(cell, k == 0 ? empty_day : boxed);
+                const std::string reason = k == 1 && weeks[w][d] ? not_worked(c, month / std::chrono::day{weeks[w][d]}) : "";
+                if (reason.empty()) continue;
+                sx::set_text(cell, reason);
+                not_worked_cells.emplace_back(row, 2 + d);
+            }
+        }
+    return not_worked_cells;
+}
+
+// Writes one month on its sheet; returns the attendee cells of the days not worked.
+std::vector<CellAt> write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
+                                      const SampleHeights& sample) {
     const Date start = c.start(), end = c.end();
     const cases::model::CaseData& r = c.raw();
     xmlNodePtr ws = book.sheet(sheet);
@@ -95,32 +157,7 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
     book.format(sx::cell(ws, 4, 1), corner);
     for (std::uint32_t d = 0; d < 5; ++d) put_text(book, ws, 4, 2 + d, WEEKDAYS[d], look(11, "center", true, true));
 
-    const std::optional<double>(&heights)[3] = sample.block;
-    sx::Look day = boxed, empty_day = boxed;
-    day.fill = DAY_FILL;
-    day.number_format = NUMBER_FORMAT_0;
-    // An emptied day may stand where the first month had a date: a peach cell without one
-    // would read as a missing date.
-    empty_day.fill = "";
-    empty_day.number_format = 0;  // General
-    for (std::size_t w = 0; w < weeks.size(); ++w)
-        for (std::uint32_t k = 0; k < 3; ++k) {
-            const auto row = static_cast<std::uint32_t>(5 + 3 * w + k);
-            xmlNodePtr row_element = sx::row_element(ws, row);
-            sx::set_height(row_element, heights[k]);
-            xmlNodePtr label = sx::cell_in(row_element, row, 1);
-            sx::set_text(label, BLOCK_LABELS[k]);
-            book.format(label, boxed);
-            for (std::uint32_t d = 0; d < 5; ++d) {
-                xmlNodePtr cell = sx::cell_in(row_element, row, 2 + d);
-                if (k == 0 && weeks[w][d]) {
-                    sx::set_number(cell, weeks[w][d]);
-                    book.format(cell, day);
-                } else {
-                    book.format(cell, k == 0 ? empty_day : boxed);
-                }
-            }
-        }
+    std::vector<CellAt> not_worked_cells = write_blocks(book, ws, month, weeks, c, sample);
 
     sx::merge(ws, "A" + std::to_string(footer) + ":F" + std::to_string(footer));
     put_text(book, ws, footer, 1, "담당자: ____________  (서명)", look(11, "right"));
@@ -128,6 +165,22 @@ void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, c
     sx::hide_grid_lines(ws);
     sx::fit_to_one_page(ws, A4, "portrait");
     book.set_print_area(sheet, "$A$1:$F$" + std::to_string(footer));
+    return not_worked_cells;
+}
+
+// A day not worked says why, small and grey, where the attendee would sign. Its style is
+// made after every other style of the log, so that those keep the places they have in a
+// log without such days.
+void grey_not_worked(sx::Workbook& book, std::size_t first,
+                     const std::vector<std::pair<std::size_t, std::vector<CellAt>>>& sheets) {
+    sx::Look grey = look(9, "center", false, true);
+    grey.color = NOT_WORKED_COLOR;
+    for (const auto& [sheet, cells] : sheets) {
+        if (cells.empty()) continue;
+        xmlNodePtr ws = book.sheet(sheet);  // read again when written out already
+        for (const auto& [row, col] : cells) book.format(sx::cell(ws, row, col), grey);
+        if (sheet != first) book.flush(sheet);
+    }
 }
 
 // A form read once per process: the workbook with its shown sheet and styles read, which
@@ -207,6 +260,7 @@ fs::path write(const cases::Case& c, const fs::path& path, const std::optional<f
 
     const auto months = detail::months(c.start(), c.end());
     std::vector<std::size_t> order;  // the months first, then the form's other sheets
+    std::vector<std::pair<std::size_t, std::vector<CellAt>>> not_worked;
     for (std::size_t i = 0; i < months.size(); ++i) {
         const YearMonth month = months[i];
         const std::string name = month_text(month);
@@ -215,10 +269,11 @@ fs::path write(const cases::Case& c, const fs::path& path, const std::optional<f
             book.rename(first, name);
         else
             sheet = book.copy(first, name);  // the first month's sheet as it now stands
-        write_month_sheet(book, sheet, month, c, sample);
+        not_worked.emplace_back(sheet, write_month_sheet(book, sheet, month, c, sample));
         if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
         order.push_back(sheet);
     }
+    grey_not_worked(book, first, not_worked);
     // Printed as a whole, the log starts with its first month; the instructions follow.
     std::vector<bool> is_month(book.size());
     for (std::size_t i : order) is_month[i] = true;

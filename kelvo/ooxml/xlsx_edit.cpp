@@ -445,7 +445,7 @@ void Workbook::format(xmlNodePtr cell, const Look& look) {
     const auto same = [&](const Look& l) {
         return l.size == look.size && l.bold == look.bold && l.box == look.box && l.wrap == look.wrap &&
                l.number_format == look.number_format && l.fill == look.fill && l.horizontal == look.horizontal &&
-               l.charset == look.charset && l.vertical == look.vertical && l.font == look.font;
+               l.charset == look.charset && l.vertical == look.vertical && l.font == look.font && l.color == look.color;
     };
     const auto known = std::find_if(looks_.begin(), looks_.end(), same);
     const std::size_t look_id = static_cast<std::size_t>(known - looks_.begin());
@@ -472,6 +472,7 @@ void Workbook::format(xmlNodePtr cell, const Look& look) {
     xmlNodePtr font = new_element(fonts, "font");
     if (look.bold) add(font, "b");
     add(font, "sz", "val", number_text(look.size));
+    if (look.color) add(font, "color", "rgb", "FF" + *look.color);
     add(font, "name", "val", look.font);
     if (look.charset) add(font, "charset", "val", std::to_string(*look.charset));
     use("fontId", intern(fonts, font), "applyFont");

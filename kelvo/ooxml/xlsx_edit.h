@@ -28,6 +28,7 @@ struct Look {
     std::string font;                  // face
     double size = 11;
     bool bold = false;
+    std::optional<std::string> color;  // "RRGGBB"; none: the automatic colour
     std::optional<int> charset;        // e.g. 129, Hangul
     std::string horizontal;            // "left", "center", "right"; empty: alignment kept
     std::string vertical = "center";

@@ -60,6 +60,9 @@ struct Standard {
     std::vector<holidays::PublicHoliday> holidays;  // ascending by date, each date once
     std::vector<Date> lunar_holidays;  // 설날 and 추석 of each year, ascending
 
+    // The education office whose standard this is, as the documents name it.
+    std::string education_office;
+
     bool operator==(const Standard&) const = default;
 };
 

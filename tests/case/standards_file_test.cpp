@@ -72,10 +72,11 @@ TEST_F(StandardsFileTest, ShippedFilesGiveTheTablesOfThreeYears) {
     EXPECT_EQ(l.standard.holidays.size(), 66u);
     EXPECT_EQ(l.standard, kelvo::rules::standard::current());
     EXPECT_EQ(sf::describe(l.files),
-              (SHIPPED / "2025.json").string() + " (기본 제공): 금액 처음부터 적용; 공휴일 2025년\n" +
+              (SHIPPED / "2025.json").string() + " (기본 제공): 금액 처음부터 적용; 공휴일 2025년; 교육청 솔내도교육청\n" +
                   (SHIPPED / "2026.json").string() + " (기본 제공): 금액 2026-01-01, 2026-03-01 적용; 공휴일 2026년\n" +
-                  (SHIPPED / "2027-holidays.json").string() + " (기본 제공): 공휴일 2027년\n" +
+                  (SHIPPED / "2027-holidays.json").string() + " (기본 제공): 공휴일 2027년\n" + "교육청: 솔내도교육청\n" +
                   "공휴일 자료: 2025, 2026, 2027년\n" + "고용보험료율: 처음부터 0.9%");
+    EXPECT_EQ(l.standard.education_office, "솔내도교육청");
 }
 
 // Each fault is refused with a message naming the file and the line or the entry.
@@ -133,6 +134,13 @@ TEST_F(StandardsFileTest, BadFilesAreRefusedWithTheFileAndThePlace) {
         {"second first rate", R"({"amounts": {"employment_insurance_percent": 1}})",
          "의 항목 amounts.employment_insurance_percent: 적용일 처음부터의 비율이 \"" + (SHIPPED / "2025.json").string() +
              "\"의 amounts.employment_insurance_percent에도 있습니다 (한 적용일에는 한 비율만 둘 수 있습니다)"},
+        {"blank office", R"({"education_office": " "})", "의 항목 education_office: 비어 있지 않은 글자여야 합니다"},
+        {"office on two lines", R"({"education_office": "한가람도\n교육청"})",
+         "의 항목 education_office: 줄바꿈 없이 한 줄로 적어야 합니다"},
+        {"office after a line separator", "{\"education_office\": \"한가람도교육청\u2028\"}",
+         "의 항목 education_office: 줄바꿈 없이 한 줄로 적어야 합니다"},
+        {"office with a tab", "{\"education_office\": \"한가람도\\t교육청\"}", "의 항목 education_office: 제어 문자 없이 적어야 합니다"},
+        {"office as a number", R"({"education_office": 1})", "의 항목 education_office: 비어 있지 않은 글자여야 합니다"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +160,29 @@ TEST_F(StandardsFileTest, RequiredEntriesMustBePresent) {
         EXPECT_EQ(std::string(e.what()),
                   "임금 기준에 필요한 항목이 없습니다: amounts.living_wage_hourly (시행일 없이 처음부터 적용되는 금액) "
                   "(읽은 파일: \"" + only.string() + "\")");
+    }
+}
+
+// The office is a required entry that a later file replaces, and may be a file's only entry.
+TEST_F(StandardsFileTest, EducationOfficeIsRequiredAndTheLastFileGivesIt) {
+    const sf::Loaded l = with_user(write("office.json", R"({"title": "교육청", "education_office": "  한가람도교육청 "})"));
+    EXPECT_EQ(l.standard.education_office, "한가람도교육청");
+    EXPECT_EQ(l.files.back().education_office, "한가람도교육청");
+    const std::string listed = sf::describe(l.files);
+    EXPECT_NE(listed.find(" (사용자 폴더): 교육청 한가람도교육청\n교육청: 한가람도교육청\n"), std::string::npos) << listed;
+
+    std::vector<sf::FileText> texts;
+    for (const auto& f : shipped()) texts.push_back(sf::load(f, false));
+    const std::string line = "\"education_office\": \"솔내도교육청\",";
+    const std::size_t at = texts[0].bytes.find(line);
+    ASSERT_NE(at, std::string::npos);
+    texts[0].bytes.erase(at, line.size());
+    try {
+        sf::merge(texts);
+        FAIL() << "accepted";
+    } catch (const kelvo::ValidationError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("임금 기준에 필요한 항목이 없습니다: education_office (읽은 파일: "))
+            << e.what();
     }
 }
 

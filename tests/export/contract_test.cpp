@@ -236,9 +236,13 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
          {"[2] - 일급제(2026. 3. 2.부터 2026. 3. 15.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원",
           "[2] - 2026. 3. 16.부터 계약 연장에 따라 월급제를 적용한다.",
           "[2] - 월급제(2026. 3. 16.부터 2026. 5. 31.까지) 월 지급액: 기본급 2,144,500원, 정액급식비 160,000원"}},
-        {"monthly with allowances and bonuses", example_named("school-year-vacations.json"),
-         {"[2] - 월급제(2026. 3. 2.부터 2027. 2. 28.까지) 월 지급액: 기본급 2,144,500원, 정액급식비 160,000원, "
-          "근속수당 82,000원, 가족수당 90,000원",
+        // Off in vacations: the amounts are those of a month without vacation, and the
+        // vacations are named after the monthly lines.
+        {"monthly with allowances, bonuses and vacations", example_named("school-year-vacations.json"),
+         {"[2] - 월급제(2026. 3. 2.부터 2027. 2. 28.까지) 월 지급액(방학이 없는 달 기준): 기본급 2,144,500원, "
+          "정액급식비 160,000원, 근속수당 82,000원, 가족수당 90,000원",
+          "[2] - 방학 중 비근무: 방학기간(2026. 7. 20. ~ 2026. 8. 28., 2027. 1. 4. ~ 2027. 2. 26.)에는 근무하지 "
+          "않으며, 방학이 든 달의 임금은 유급일수에 따라 일할 계산하여 지급한다.",
           "[2] - 상여금: 정기상여금 500,000원(2026년 8월), 명절휴가비 1,072,250원(2026년 9월), 정기상여금 "
           "500,000원(2027년 1월), 명절휴가비 1,072,250원(2027년 2월)"}},
         // Thirty hours a week: base pay and risk allowance in proportion; new amounts from March.
@@ -255,6 +259,48 @@ TEST(ContractPay, ClauseFourStatesTheWageOfEveryKindOfContract) {
         EXPECT_TRUE(std::none_of(w.paragraphs.begin(), w.paragraphs.end(),
                                  [](const auto& p) { return p.find("임금 내역") != std::string::npos; }))
             << k.what;
+    }
+}
+
+// The vacation terms follow the vacations that reach into the monthly salary. The case runs
+// daily rate from 2 to 15 March and monthly salary from 16 March to 31 May.
+TEST(ContractPay, VacationTermsWhenVacationsReachTheMonthlySalary) {
+    const std::string daily = "- 일급제(2026. 3. 2.부터 2026. 3. 15.까지): 시간급 12,860원, 1일 8시간, 일급 102,880원";
+    const std::string switched = "- 2026. 3. 16.부터 계약 연장에 따라 월급제를 적용한다.";
+    const std::string plain = "- 월급제(2026. 3. 16.부터 2026. 5. 31.까지) 월 지급액: 기본급 2,144,500원, 정액급식비 160,000원";
+    const std::string vacation_month =
+        "- 월급제(2026. 3. 16.부터 2026. 5. 31.까지) 월 지급액(방학이 없는 달 기준): 기본급 2,144,500원, 정액급식비 160,000원";
+    const auto terms = [](const std::string& periods) {
+        return "- 방학 중 비근무: 방학기간(" + periods +
+               ")에는 근무하지 않으며, 방학이 든 달의 임금은 유급일수에 따라 일할 계산하여 지급한다.";
+    };
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        const char* work_form;
+        Rows vacations;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no vacation", "방학 중 비근무자", {}, {daily, switched, plain}},
+        {"a vacation in the daily-rate part only", "방학 중 비근무자", {{"2026-03-09", "2026-03-13"}},
+         {daily, switched, plain}},
+        {"a worker who works in vacations", "상시근무자", {{"2026-05-04", "2026-05-08"}}, {daily, switched, plain}},
+        // One day into the monthly part is enough; every vacation of the contract is named, in
+        // date order, and one outside the contract is not.
+        {"several vacations typed out of order", "방학 중 비근무자",
+         {{"2026-06-01", "2026-06-05"}, {"2026-05-04", "2026-05-08"}, {"2026-03-09", "2026-03-16"}},
+         {daily, switched, vacation_month, terms("2026. 3. 9. ~ 2026. 3. 16., 2026. 5. 4. ~ 2026. 5. 8.")}},
+        {"a one-day vacation", "방학 중 비근무자", {{"2026-05-04", ""}},
+         {daily, switched, vacation_month, terms("2026. 5. 4.")}},
+    };
+    for (const auto& k : cases) {
+        CaseData c = example_named("extension-switch.json");
+        c.work_form = k.work_form;
+        for (const auto& [start, end] : k.vacations)
+            c.school_calendar.push_back(nlohmann::ordered_json{{"kind", "방학기간"}, {"start", start}, {"end", end}});
+        const auto typed_case = typed(c);
+        EXPECT_EQ(contract::pay_lines(kelvo::calc::run(typed_case), typed_case.vacation_periods), k.lines) << k.what;
     }
 }
 

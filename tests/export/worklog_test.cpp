@@ -87,6 +87,7 @@ struct Look {
     bool box = false;
     std::string fill;
     std::string format = "General";
+    std::string color;  // of the font; empty: automatic
 };
 
 void expect_look(const Json& sheet, const std::string& address, const Look& want) {
@@ -96,6 +97,7 @@ void expect_look(const Json& sheet, const std::string& address, const Look& want
     EXPECT_EQ(c["font"]["name"], "맑은 고딕");
     EXPECT_EQ(c["font"]["size"].get<double>(), want.size);
     EXPECT_EQ(c["font"]["bold"].get<bool>(), want.bold);
+    EXPECT_EQ(c["font"]["color"].is_null() ? "" : c["font"]["color"].get<std::string>(), want.color);
     EXPECT_EQ(c["align"]["h"].is_null() ? "" : c["align"]["h"].get<std::string>(), want.h);
     EXPECT_EQ(c["align"]["v"].is_null() ? "" : c["align"]["v"].get<std::string>(), want.v);
     for (const char* side : {"top", "bottom", "left", "right"}) {
@@ -207,7 +209,9 @@ TEST_F(WorklogTest, MarchGetsFiveBlocksAndTheFooterInRow21) {
         {"B4", "월"}, {"C4", "화"}, {"D4", "수"}, {"E4", "목"}, {"F4", "금"},
         {"A21", "담당자: ____________  (서명)"},
     };
-    // 2 March, a substitute public holiday, is shown like any weekday.
+    // 2 March, a substitute public holiday, is shown like any weekday; its attendee cell
+    // names it.
+    want["B6"] = "3·1절 대체공휴일";
     const std::vector<std::vector<int>> days = {
         {2, 3, 4, 5, 6}, {9, 10, 11, 12, 13}, {16, 17, 18, 19, 20}, {23, 24, 25, 26, 27}, {30, 31, 0, 0, 0}};
     for (int b = 0; b < 5; ++b) {
@@ -347,6 +351,49 @@ TEST_F(WorklogTest, CellsTakeTheLogsFormatting) {
         for (char col = 'A'; col <= 'F'; ++col) EXPECT_TRUE(unboxed(feb, cell(col, row))) << cell(col, row);
         EXPECT_FALSE(feb["heights"].contains(std::to_string(row))) << row;
     }
+}
+
+// A weekday not worked says why in its attendee cell, small and grey, still boxed: the
+// holiday first (in a vacation too), then the vacation (cleaning days are worked), then
+// the absence or the leave.
+TEST_F(WorklogTest, DaysNotWorkedSayWhyInTheAttendeeRow) {
+    NEED_READER();
+    CaseData c = contract("2026-12-21", "2027-01-15");
+    c.work_form = "방학 중 비근무자";
+    using Row = nlohmann::ordered_json;
+    c.school_calendar = {Row{{"kind", "방학기간"}, {"start", "2026-12-28"}, {"end", "2027-01-12"}},
+                         Row{{"kind", "청소일"}, {"start", "2027-01-11"}, {"end", ""}}};
+    c.absent_dates = "2026-12-22, 2026-12-30";
+    c.paid_leave_dates = "2026-12-23, 2027-01-14";
+    const Json book = written(c);
+    const Json& dec = sheet_named(book, "2026-12");
+    const Json& jan = sheet_named(book, "2027-01");
+    using Cells = std::vector<Json>;
+    const Json none;
+    EXPECT_EQ((Cells{value_of(dec, "B6"), value_of(dec, "C6"), value_of(dec, "D6"), value_of(dec, "E6"), value_of(dec, "F6")}),
+              (Cells{none, "결근", "휴가", none, "기독탄신일"}));
+    EXPECT_EQ((Cells{value_of(dec, "B9"), value_of(dec, "C9"), value_of(dec, "D9"), value_of(dec, "E9"), value_of(dec, "F9")}),
+              (Cells{"방학", "방학", "방학", "방학", none}));  // 1 January is not December's
+    EXPECT_EQ(value_of(jan, "F6"), "1월 1일");
+    EXPECT_EQ((Cells{value_of(jan, "B12"), value_of(jan, "C12"), value_of(jan, "D12"), value_of(jan, "E12"), value_of(jan, "F12")}),
+              (Cells{none, "방학", none, "휴가", none}));
+    const Look grey{.size = 9, .h = "center", .box = true, .color = "808080"};
+    const Look box{.h = "center", .box = true};
+    for (const char* off : {"C6", "F6", "B9"}) expect_look(dec, off, grey);
+    for (const char* off : {"F6", "C12", "E12"}) expect_look(jan, off, grey);
+    // Days worked, and the dates and the confirmer's row, stay as they were.
+    expect_look(dec, "B6", box);
+    expect_look(jan, "B12", box);
+    expect_look(jan, "F9", grey);
+    expect_look(jan, "B11", {.h = "center", .box = true, .fill = "FFE7D8", .format = "0"});
+    EXPECT_TRUE(value_of(jan, "B10").is_null());
+
+    // A worker who works in vacations has no vacation days; the holidays stay.
+    c.work_form = "상시근무자";
+    const Json working = written(c);
+    EXPECT_TRUE(value_of(sheet_named(working, "2026-12"), "B9").is_null());
+    EXPECT_EQ(value_of(sheet_named(working, "2027-01"), "F6"), "1월 1일");
+    EXPECT_EQ(value_of(sheet_named(working, "2027-01"), "C12"), none);
 }
 
 TEST_F(WorklogTest, SampleSizesMarginsAndOtherSheetsCarryOver) {
