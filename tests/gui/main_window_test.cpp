@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QTableWidget>
 
 #include "kelvo/gui/main_window.h"
@@ -524,4 +526,20 @@ TEST_F(AppTest, TheHrExportAsksWhenTheContractNeedsALook) {
     app->on_export_hwpx();
     EXPECT_EQ(app->status(), QString::fromUtf8("인사서류 6개를 내보냈습니다"));
     EXPECT_EQ(app->controller().held().bank, "");
+}
+
+// Every note under a field shows whole, wherever its lines break, at the first and the least size.
+TEST_F(AppTest, NotesShowEveryLine) {
+    app->show();
+    for (const QSize size : {app->size(), app->minimumSize()}) {
+        app->resize(size);
+        for (int step = 0; step < 5; ++step) {
+            app->nav_buttons()[static_cast<size_t>(step)]->click();
+            QCoreApplication::processEvents();
+            for (auto* note : app->findChildren<QLabel*>("note"))
+                if (note->isVisible())
+                    EXPECT_GE(note->height(), note->heightForWidth(note->width()))
+                        << size.width() << " " << note->text().toStdString();
+        }
+    }
 }
