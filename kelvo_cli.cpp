@@ -19,6 +19,7 @@
 #include "kelvo/case/standards_file.h"
 #include "kelvo/case/standards_folders.h"
 #include "kelvo/case/calc.h"
+#include "kelvo/case/contract_checks.h"
 #include "kelvo/case/typed_case.h"
 #include "kelvo/cli/cli_args.h"
 #include "kelvo/export/errors.h"
@@ -85,6 +86,34 @@ int usage() {
     return EXIT_USAGE;
 }
 
+int unknown_command(const std::string& command) {
+    err("알 수 없는 명령: " + command + "\n");
+    return usage();
+}
+
+// A path's extension in ASCII lower case: ".xlsx" for "요약.XLSX".
+std::string lower_suffix(const std::filesystem::path& p) {
+    std::string suffix = kelvo::path_text(p.extension());
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    return suffix;
+}
+
+// An export's target must be a file of the kind written (the HR pack's is a folder).
+std::optional<int> wrong_target(const std::string& command, const std::string& target) {
+    const std::string_view wanted = command == "export-contract" ? ".hwpx"
+                                    : command == "export-hr"     ? ""
+                                                                 : ".xlsx";
+    if (wanted.empty() || lower_suffix(kelvo::utf8_path(target)) == wanted) return std::nullopt;
+    err(target + ": 내보낼 파일의 확장자는 " + std::string(wanted) + "여야 합니다\n");
+    return EXIT_USAGE;
+}
+
+// What to look at before the contract is signed; the documents are written all the same.
+void tell_contract_checks(const Case& c) {
+    for (const auto& w : kelvo::cases::contract_checks::warnings(c)) err("확인: " + w + "\n");
+}
+
 // Like the window, an export refuses a case with input problems, listing them as `check`
 // does, and calculates first. Gives the exit status when the export cannot go on.
 std::optional<int> load_for_export(const std::string& file, std::optional<Case>& c, kelvo::calc::CaseResult& result) {
@@ -130,6 +159,7 @@ int export_command(const std::vector<std::string>& args) {
     const auto named = [&](const Case&) { return Paths{kelvo::utf8_path(args[2])}; };
     if (command == "export-contract")
         return export_with(args[1], named, [&](const Case& c, const auto&) {
+            tell_contract_checks(c);
             std::optional<std::filesystem::path> tmpl;
             if (args.size() == 4) tmpl = kelvo::utf8_path(args[3]);
             return Paths{ex::contract::write(c, kelvo::utf8_path(args[2]), tmpl)};
@@ -144,6 +174,7 @@ int export_command(const std::vector<std::string>& args) {
         });
     const auto pack = [&](const Case& c) { return ex::hr_pack::pack_paths(c.raw(), kelvo::utf8_path(args[2])); };
     return export_with(args[1], pack, [&](const Case& c, const auto&) {
+        tell_contract_checks(c);
         return ex::hr_pack::write_pack(c, kelvo::utf8_path(args[2]));
     });
 }
@@ -214,9 +245,7 @@ std::optional<int> batch_args(const std::vector<std::string>& args, BatchArgs& b
     }
     if (b.inputs.empty()) return usage();
     if (!b.target) return std::nullopt;
-    b.suffix = kelvo::path_text(b.target->extension());
-    std::transform(b.suffix.begin(), b.suffix.end(), b.suffix.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    b.suffix = lower_suffix(*b.target);
     if (b.suffix != ".xlsx" && b.suffix != ".csv") {
         err(kelvo::path_text(*b.target) + ": 요약 파일은 .xlsx 또는 .csv 파일이어야 합니다\n");
         return EXIT_USAGE;
@@ -280,6 +309,23 @@ int batch_command(const std::vector<std::string>& args) {
     return all_clean ? EXIT_OK : EXIT_PROBLEMS;
 }
 
+// The reference day argument of `suggest`, or the exit status of its refusal (already told).
+std::optional<int> reference_day(const std::string& arg, std::optional<kelvo::Date>& on) {
+    try {
+        on = kelvo::cases::model::parse_date(arg);
+    } catch (const std::exception& e) {
+        err("기준일 인수: " + std::string(e.what()) + "\n");
+        return EXIT_UNREADABLE;
+    }
+    // The pay tables answer for any day, but a far one is a typing slip, as in the contract.
+    if (on && (kelvo::year_of(*on) < 1900 || kelvo::year_of(*on) > 2100)) {
+        err("기준일 인수: 1900년부터 2100년 사이의 날짜로 입력하세요 (" + kelvo::text::quoted(kelvo::text::trim(arg)) +
+            ")\n");
+        return EXIT_UNREADABLE;
+    }
+    return std::nullopt;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
     const std::string& command = args[0];
@@ -297,13 +343,15 @@ int run(const std::vector<std::string>& args) {
         const bool known_export = command == "export-contract" || command == "export-xlsx" ||
                                   command == "export-worklog" || command == "export-hr";
         const size_t max_args = command == "export-contract" ? 4 : 3;
-        if (!known_export || args.size() < 3 || args.size() > max_args) return usage();
+        if (!known_export) return unknown_command(command);
+        if (args.size() < 3 || args.size() > max_args) return usage();
+        if (auto status = wrong_target(command, args[2])) return *status;
         if (auto status = standard_unreadable()) return *status;
         return export_command(args);
     }
     const bool known = command == "report" || command == "check" || command == "suggest" || command == "normalize" ||
                        command == "weeks" || command == "result";
-    if (!known) return usage();
+    if (!known) return unknown_command(command);
     const size_t max_args = command == "suggest" ? 3 : 2;
     if (args.size() < 2 || args.size() > max_args) return usage();
     if (auto status = standard_unreadable()) return *status;
@@ -316,12 +364,8 @@ int run(const std::vector<std::string>& args) {
         err(args[1] + ": " + e.what() + "\n");
         return EXIT_UNREADABLE;
     }
-    try {
-        if (args.size() == 3) on = kelvo::cases::model::parse_date(args[2]);
-    } catch (const std::exception& e) {
-        err("기준일 인수: " + std::string(e.what()) + "\n");
-        return EXIT_UNREADABLE;
-    }
+    if (args.size() == 3)
+        if (auto status = reference_day(args[2], on)) return *status;
 
     if (command == "normalize") {
         out(c.to_json());

@@ -223,10 +223,19 @@ TEST_F(CliTest, UnreadableCaseFileExitsWithTwo) {
 }
 
 TEST_F(CliTest, AMalformedDateArgumentIsBlamedNotTheCaseFile) {
-    const Outcome o = kelvo({"suggest", example("part-time-cook-across-march"), "2026-02-30"});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "기준일 인수: 달력에 없는 날짜입니다: '2026-02-30'\n");
+    const std::pair<const char*, const char*> refused[] = {
+        {"2026-02-30", "기준일 인수: 달력에 없는 날짜입니다: '2026-02-30'\n"},
+        {" 1899-12-31", "기준일 인수: 1900년부터 2100년 사이의 날짜로 입력하세요 ('1899-12-31')\n"},
+        {"2101-01-01", "기준일 인수: 1900년부터 2100년 사이의 날짜로 입력하세요 ('2101-01-01')\n"},
+    };
+    for (const auto& [day, message] : refused) {
+        const Outcome o = kelvo({"suggest", example("part-time-cook-across-march"), day});
+        EXPECT_EQ(o.status, 2) << day;
+        EXPECT_EQ(o.out, "") << day;
+        EXPECT_EQ(o.err, message);
+    }
+    for (const char* day : {"1900-01-01", "2100-12-31"})
+        EXPECT_EQ(kelvo({"suggest", example("part-time-cook-across-march"), day}).status, 0) << day;
 }
 
 // However the output is spelled, a document is never written over the case file.
@@ -234,9 +243,11 @@ TEST_F(CliTest, AnExportOntoItsOwnCaseFileIsRefused) {
     const std::string original = read_text(example("daily-substitute-3weeks"));
     const std::string path = write_case(original);
     fs::create_symlink(dir_ / "case.json", dir_ / "link.xlsx");
-    const std::string spellings[] = {path, (dir_ / "." / "case.json").string(), (dir_ / "link.xlsx").string()};
+    fs::create_symlink(dir_ / "case.json", dir_ / "link.hwpx");
+    fs::create_symlink(dir_, dir_ / "sub");
     for (const char* command : {"export-xlsx", "export-worklog", "export-contract"})
-        for (const auto& output : spellings) {
+        for (const char* spelling : {"link", "./link", "sub/link"}) {
+            const std::string output = (dir_ / spelling).string() + (command == std::string("export-contract") ? ".hwpx" : ".xlsx");
             SCOPED_TRACE(std::string(command) + " " + output);
             const Outcome o = kelvo({command, path, output});
             EXPECT_EQ(o.status, 2);
@@ -261,10 +272,60 @@ TEST_F(CliTest, NulBytesInACaseFileAreRefusedPromptly) {
     }
 }
 
+// Exports refuse, before reading anything, a target that is not a file of the kind written.
+TEST_F(CliTest, AnExportTargetOfAnotherKindIsRefused) {
+    const std::string case_file = example("daily-substitute-3weeks");
+    const std::pair<const char*, const char*> refused[] = {
+        {"export-contract", "계약서.xlsx"}, {"export-contract", "계약서"},  {"export-xlsx", "인건비.hwpx"},
+        {"export-xlsx", "인건비.xlsx.bak"}, {"export-worklog", "근무상황부.csv"},
+    };
+    for (const auto& [command, name] : refused) {
+        const std::string target = (dir_ / name).string();
+        SCOPED_TRACE(std::string(command) + " " + name);
+        const Outcome o = kelvo({command, case_file, target});
+        EXPECT_EQ(o.status, 64);
+        EXPECT_EQ(o.out, "");
+        const char* wanted = std::string(command) == "export-contract" ? ".hwpx" : ".xlsx";
+        EXPECT_EQ(o.err, target + ": 내보낼 파일의 확장자는 " + wanted + "여야 합니다\n");
+        EXPECT_FALSE(fs::exists(target));
+    }
+    const std::pair<const char*, const char*> accepted[] = {
+        {"export-contract", "계약서.HWPX"}, {"export-xlsx", "인건비.Xlsx"}, {"export-worklog", "근무상황부.xlsx"}};
+    for (const auto& [command, name] : accepted) {
+        const Outcome o = kelvo({command, case_file, (dir_ / name).string()});
+        EXPECT_EQ(o.status, 0) << command << " " << name << ": " << o.err;
+    }
+}
+
+// What to look at before signing goes to standard error; the documents are written all the same.
+TEST_F(CliTest, ContractExportsTellWhatToCheckAndWrite) {
+    auto unfinished = nlohmann::ordered_json::parse(read_text(example("daily-substitute-3weeks")));
+    unfinished["bank"] = "";
+    unfinished["account"] = "";
+    unfinished["end_time"] = "17:31";
+    const std::string path = write_case(unfinished.dump(2));
+    const std::string told =
+        "확인: 근무시간 08:30 ~ 17:31에서 휴게 60분을 빼면 8.01667시간으로, 1일 소정근로시간 8시간과 다릅니다\n"
+        "확인: 근로계약서에 비어 있는 항목: 은행명, 계좌번호\n";
+
+    const Outcome contract = kelvo({"export-contract", path, (dir_ / "계약서.hwpx").string()});
+    EXPECT_EQ(contract.status, 0);
+    EXPECT_EQ(contract.err, told);
+    EXPECT_EQ(contract.out, (dir_ / "계약서.hwpx").string() + "\n");
+
+    const Outcome pack = kelvo({"export-hr", path, (dir_ / "pack").string()});
+    EXPECT_EQ(pack.status, 0);
+    EXPECT_EQ(pack.err, told);
+    EXPECT_EQ(lines_of(pack.out).size(), 6u);
+
+    // The other documents have no contract to sign; a clean case has nothing to tell.
+    EXPECT_EQ(kelvo({"export-xlsx", path, (dir_ / "인건비.xlsx").string()}).err, "");
+    EXPECT_EQ(kelvo({"export-contract", example("school-year-vacations"), (dir_ / "학년도.hwpx").string()}).err, "");
+}
+
 TEST_F(CliTest, WrongUsageExitsWithSixtyFour) {
     const std::vector<std::vector<std::string>> wrong = {
         {},
-        {"frobnicate", example("daily-substitute-3weeks")},
         {"report"},
         {"check"},
         {"report", example("daily-substitute-3weeks"), "extra"},
@@ -278,6 +339,12 @@ TEST_F(CliTest, WrongUsageExitsWithSixtyFour) {
         EXPECT_EQ(o.status, 64);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err.rfind("사용법: kelvo", 0), 0u) << o.err;
+    }
+    for (const char* command : {"frobnicate", "export-pdf", "-x"}) {
+        const Outcome o = kelvo({command, example("daily-substitute-3weeks")});
+        EXPECT_EQ(o.status, 64) << command;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err.rfind("알 수 없는 명령: " + std::string(command) + "\n사용법: kelvo", 0), 0u) << o.err;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "kelvo/case/contract_checks.h"
 #include "kelvo/rules/eligibility.h"
 #include "kelvo/rules/holidays.h"
 #include "kelvo/rules/money.h"
@@ -74,12 +75,13 @@ CaseResult run(const cases::model::CaseData& c) {
     return run(*i.typed);
 }
 
-CaseResult run(const cases::Case& c) {
-    CaseResult result;
-    const auto& contract = c.contract;
-    result.segments = contract.segments();
-    std::vector<std::string> warnings;
+namespace {
 
+// What the case itself gives notice of before anything is computed: the cleaning days left
+// out, the switch of the wage system, years without holiday data.
+std::vector<std::string> case_notices(const cases::Case& c) {
+    std::vector<std::string> warnings;
+    const auto& contract = c.contract;
     const auto excluded = [&] {
         auto e = c.excluded_cleaning_days;
         std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -99,6 +101,16 @@ CaseResult run(const cases::Case& c) {
         warnings.push_back(join_years(unsupported) + "년 공휴일 자료가 없습니다 — 이 앱은 " +
                            join_years(rules::holidays::SUPPORTED_YEARS()) +
                            "년만 지원합니다. 해당 연도의 공휴일이 유급일수에 반영되지 않으니 확인하세요");
+    return warnings;
+}
+
+}  // namespace
+
+CaseResult run(const cases::Case& c) {
+    CaseResult result;
+    const auto& contract = c.contract;
+    result.segments = contract.segments();
+    std::vector<std::string> warnings = case_notices(c);
 
     const auto& vacations = c.vacation_periods;
     const auto& cleaning = c.cleaning_days;
@@ -148,6 +160,9 @@ CaseResult run(const cases::Case& c) {
             }
         }
     }
+
+    // What to look at before signing follows everything the calculation found.
+    for (auto& w : cases::contract_checks::warnings(c)) warnings.push_back(std::move(w));
 
     for (const auto& w : warnings)
         if (std::find(result.warnings.begin(), result.warnings.end(), w) == result.warnings.end())

@@ -28,6 +28,9 @@ DateText read_date(std::string_view text) {
     }
 }
 
+// A monthly amount beyond this is a typing slip, and would run the report's columns together.
+constexpr Won MAX_MONTHLY_AMOUNT = 100'000'000;
+
 bool implausible_year(const DateText& d) { return d.date && (year_of(*d.date) < 1900 || year_of(*d.date) > 2100); }
 
 // Everything the checks read, kept for the typed case.
@@ -137,6 +140,12 @@ std::vector<std::string> read(const CaseData& c, Reading& r) {
     if (implausible_year(start) || implausible_year(end))
         out.emplace_back("계약기간은 1900년부터 2100년 사이의 날짜로 입력하세요");
     if (std::isfinite(c.daily_hours) && c.daily_hours > 24) out.emplace_back("1일 소정근로시간은 24시간 이하로 입력하세요");
+    // The holiday bonus is recomputed every month, so its stored amount is never paid.
+    for (const auto name : rules::monthly::ALLOWANCE_NAMES) {
+        const auto it = c.amounts.find(std::string(name));
+        if (name != "명절휴가비" && it != c.amounts.end() && it->second > MAX_MONTHLY_AMOUNT)
+            out.push_back(std::string(name) + " 기준월액은 1억 원 이하로 입력하세요");
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kelvo/case/report.h"
 #include "kelvo/case/standard_in_use.h"
+#include "kelvo/case/contract_checks.h"
 #include "kelvo/export/errors.h"
 #include "kelvo/export/hr_pack.h"
 #include "kelvo/export/workbook.h"
@@ -414,8 +415,16 @@ Outcome CaseController::begin_hr_pack(const Json& raw) {
     auto [collected, explained] = collect_and_run(raw, "HWPX 내보내기 실패");
     if (!collected) return explained;
     if (!collected->result.ok()) return refused(*collected, "입력 내용을 먼저 확인하세요.");
+    Outcome o{.done = true};
+    // Only what concerns the contract about to be signed; the other notices are the report's.
+    const auto checks = cases::contract_checks::warnings(*collected->typed);
+    if (!checks.empty()) {
+        std::string text = "근로계약서에 확인할 점이 있습니다.\n";
+        for (const auto& w : checks) text += "\n· " + w;
+        o.question = Question{"내보내기 확인", text + "\n\n이대로 내보낼까요?", "내보내기"};
+    }
     pending_ = std::move(collected);
-    return {.done = true};
+    return o;
 }
 
 Outcome CaseController::check_hr_pack_folder(const std::filesystem::path& folder) {

@@ -118,6 +118,7 @@ public:
     // ---- documents: the first step calculates and proposes, the second writes
     Outcome begin_workbook(const Json& raw);
     Outcome write_workbook(const std::filesystem::path& target);
+    // `question` is set when the contract has something to look at before it is signed.
     Outcome begin_hr_pack(const Json& raw);
     // Checks the folder; `question` is set when documents of the pack are already there.
     Outcome check_hr_pack_folder(const std::filesystem::path& folder);

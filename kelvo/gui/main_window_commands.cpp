@@ -10,6 +10,11 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 const QString FILE_FILTER = u("교육공무직 채용·임금 서식 (*.json)");
 const QString ALL_FILES = u("모든 파일 (*.*)");
 
+// True when there is no question or its accepting answer is given.
+bool answered_yes(Dialogs& dialogs, QWidget* parent, const std::optional<Question>& q) {
+    return !q || dialogs.confirm(parent, qs(q->title), qs(q->text), qs(q->accept));
+}
+
 }  // namespace
 
 std::vector<FieldPage*> MainWindow::field_pages() const {
@@ -144,15 +149,13 @@ void MainWindow::on_export_xlsx() {
 }
 
 void MainWindow::on_export_hwpx() {
-    if (!present(controller_.begin_hr_pack(page_raw()))) return;
+    const Outcome begun = controller_.begin_hr_pack(page_raw());
+    if (!present(begun) || !answered_yes(*dialogs_, this, begun.question)) return;
     auto chosen = dialogs_->choose_folder(this, u("인사서류 HWPX를 저장할 폴더"));
     if (!chosen) return;
     const auto folder = to_path(*chosen);
     const Outcome checked = controller_.check_hr_pack_folder(folder);
-    if (!present(checked)) return;
-    if (checked.question &&
-        !dialogs_->confirm(this, qs(checked.question->title), qs(checked.question->text), qs(checked.question->accept)))
-        return;
+    if (!present(checked) || !answered_yes(*dialogs_, this, checked.question)) return;
     present(controller_.write_hr_pack(folder));
 }
 

@@ -123,8 +123,9 @@ std::vector<Row> wage() {
         check("holiday_bonus_eligible", "명절휴가비 지급 대상", "설·추석 당일 기준, 1개월 이상 계속근로 중인 재직자"),
         button(AUTOFILL, "기준 월액 자동 채움"),
         section("월급제 기준월액   (주 40시간 통상 근로자 기준으로 입력)")};
-    for (auto name : rules::monthly::ALLOWANCE_NAMES)
-        r.push_back(number(std::string(AMOUNT_PREFIX) + std::string(name), std::string(name), {}, 16));
+    // Each amount with its rule from the allowance table, so the page says how it is paid.
+    for (const auto& rule : rules::monthly::ALLOWANCES())
+        r.push_back(number(std::string(AMOUNT_PREFIX) + rule.name, rule.name, rule.note, 16));
     r.push_back(note("단시간(주 40시간 미만)이면 항목별 규정에 따라 자동으로 비례 적용됩니다.\n월급제 기간의 모든 월이 각각 "
                      "Excel 시트로 출력됩니다."));
     return r;

@@ -263,7 +263,10 @@ void Form::place(const QString& label, QWidget* widget, const QString& note, boo
         holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* holder_layout = new QHBoxLayout(holder);
         holder_layout->setContentsMargins(0, 0, 0, 0);
-        holder_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Left, but not top: a layout aligned vertically gives the note its size hint's height,
+        // which is a line short where the hint's width is wider than the cell. The text keeps
+        // to the top of a taller row by its own alignment.
+        holder_layout->setAlignment(Qt::AlignLeft);
         auto* n = note_label(note, holder);
         n->setContentsMargins(0, 4, 0, 6);
         n->setSizePolicy(QSizePolicy::Expanding, n->sizePolicy().verticalPolicy());

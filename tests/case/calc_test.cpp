@@ -35,13 +35,21 @@ std::string unsupported_years_notice(const std::string& years) {
                    "해당 연도의 공휴일이 유급일수에 반영되지 않으니 확인하세요";
 }
 
-// A fixed-term (not substitute) case that passes every input check: 8 hours, 월화수목금, 주휴 일.
+// A fixed-term (not substitute) case that passes every input check: 8 hours, 월화수목금, 주휴 일;
+// its contract complete and signed on the first day, so that only the calculation has notices.
 CaseData clean_case(const std::string& start, const std::string& end) {
     CaseData c;
     c.name = "홍길동";
     c.contract_type = "기간제근로자";
     c.start = start;
     c.end = end;
+    c.signed_on = start;
+    c.birth = "1990-05-14";
+    c.address = "세종특별자치시 한누리대로 10";
+    c.workplace = c.employer_org = "한솔초등학교";
+    c.bank = "농협은행";
+    c.account = "302-0000-1111-22";
+    c.employer_name = "김교장";
     c.amounts["기본급"] = 2144500;
     c.amounts["정액급식비"] = 160000;
     return c;

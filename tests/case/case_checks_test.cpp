@@ -474,6 +474,26 @@ TEST(CaseProblems, EveryCheckReportsItsMessage) {
     }
 }
 
+// A monthly amount beyond 100,000,000 is a slip of the keyboard; the holiday bonus's stored
+// amount is never paid, so it is not looked at. These come after every other check.
+TEST(CaseProblems, MonthlyAmountsUpToOneHundredMillion) {
+    CaseData c = valid_case();
+    c.amounts["가족수당"] = 100'000'001;
+    c.amounts["명절휴가비"] = 999'999'999'999;
+    c.amounts["정액급식비"] = 100'000'000;
+    c.amounts["기본급"] = 99'999'999'999'999;
+    EXPECT_EQ(c.problems(), (std::vector<std::string>{"기본급 기준월액은 1억 원 이하로 입력하세요",
+                                                      "가족수당 기준월액은 1억 원 이하로 입력하세요"}));
+
+    c = valid_case();
+    c.amounts["위험수당"] = 200'000'000;
+    c.daily_hours = 25;
+    c.start = "1899-12-31";
+    EXPECT_EQ(c.problems(), (std::vector<std::string>{"계약기간은 1900년부터 2100년 사이의 날짜로 입력하세요",
+                                                      "1일 소정근로시간은 24시간 이하로 입력하세요",
+                                                      "위험수당 기준월액은 1억 원 이하로 입력하세요"}));
+}
+
 TEST(CaseProblems, AllChecksRunInTheirFixedOrder) {
     CaseData c;
     c.job_type = "기타";
