@@ -536,10 +536,11 @@ TEST_F(AppTest, NotesShowEveryLine) {
         for (int step = 0; step < 5; ++step) {
             app->nav_buttons()[static_cast<size_t>(step)]->click();
             QCoreApplication::processEvents();
-            for (auto* note : app->findChildren<QLabel*>("note"))
-                if (note->isVisible())
-                    EXPECT_GE(note->height(), note->heightForWidth(note->width()))
-                        << size.width() << " " << note->text().toStdString();
+            for (auto* note : app->findChildren<QLabel*>("note")) {
+                if (!note->isVisible()) continue;
+                EXPECT_GE(note->height(), note->heightForWidth(note->width()))
+                    << size.width() << " " << note->text().toStdString();
+            }
         }
     }
 }
