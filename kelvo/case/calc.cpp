@@ -106,7 +106,7 @@ std::vector<std::string> case_notices(const cases::Case& c) {
 
 }  // namespace
 
-CaseResult run(const cases::Case& c) {
+CaseResult run(const cases::Case& c, const Options& options) {
     CaseResult result;
     const auto& contract = c.contract;
     result.segments = contract.segments();
@@ -126,6 +126,7 @@ CaseResult run(const cases::Case& c) {
         o.week_overrides = overrides;
         o.vacation_periods = vacations;
         o.cleaning_days = cleaning;
+        o.judge_days = options.day_judgements;
         result.daily = rules::daily::compute(contract, c.institution, o);
         warnings.insert(warnings.end(), result.daily->warnings.begin(), result.daily->warnings.end());
     } else if (!overrides.empty()) {

@@ -26,7 +26,13 @@ struct CaseResult {
     bool operator==(const CaseResult&) const = default;
 };
 
-CaseResult run(const cases::Case& c);
+struct Options {
+    // The daily-rate part's judgement of every day (the window's calendar; see
+    // rules::daily::Options::judge_days).
+    bool day_judgements = false;
+};
+
+CaseResult run(const cases::Case& c, const Options& options = {});
 // Interprets the record first: its input problems, or the calculation of the typed case.
 CaseResult run(const cases::model::CaseData& c);
 

@@ -43,7 +43,7 @@ Outcome failure(const std::string& title, const std::string& text) {
 CaseController::Computed compute(CaseData raw) {
     cases::Interpretation read = cases::interpret(raw);
     CaseController::Computed out{std::move(raw), std::move(read.typed), {}};
-    if (out.typed) out.result = calc::run(*out.typed);
+    if (out.typed) out.result = calc::run(*out.typed, {.day_judgements = true});  // the result step's calendar
     else out.result.problems = std::move(read.problems);
     return out;
 }

@@ -357,7 +357,7 @@ DailyResult compute(const Contract& contract, Institution institution, const Opt
     const std::vector<Date> attributed = attributed_holidays(s, weeks);
     const auto applied_weeks = static_cast<std::int64_t>(attributed.size());
     std::vector<DailyRatePeriod> runs = wage_runs(s, institution, days.days, attributed, factor);
-    std::vector<DayJudgement> judged = judge_days(s, days.days, weeks);
+    std::vector<DayJudgement> judged = o.judge_days ? judge_days(s, days.days, weeks) : std::vector<DayJudgement>{};
 
     return DailyResult{hourly_wage, contract.daily_hours(), daily_pay,       days.worked,     days.paid_leave,
                        applied_weeks, factor,               std::move(weeks), std::move(warnings),

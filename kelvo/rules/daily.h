@@ -83,7 +83,8 @@ struct DailyResult {
     std::vector<WeekJudgement> weeks;
     std::vector<std::string> warnings;
     std::vector<DailyRatePeriod> rate_periods;
-    // Every day of the stretch in date order; a weekly holiday that is applied is paid on its date.
+    // Every day of the stretch in date order, when Options::judge_days asked for them; a
+    // weekly holiday that is applied is paid on its date.
     std::vector<DayJudgement> day_judgements = {};
 
     Rational weekly_holiday_days() const;
@@ -100,6 +101,9 @@ struct Options {
     std::optional<Won> hourly_wage_override;
     std::vector<std::pair<Date, Date>> vacation_periods;
     std::set<Date> cleaning_days;
+    // Fills DailyResult::day_judgements (the window's month calendar); the documents and the
+    // report do without them, and the calculation is faster for it.
+    bool judge_days = false;
 };
 
 Date week_start(Date d);

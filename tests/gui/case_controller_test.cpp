@@ -318,7 +318,7 @@ TEST_F(ControllerTest, StatusLineKeepsTheCommandsMessageUntilAnEdit) {
 TEST(ResultView, SummaryAndCalendarsOfAContractThatSwitchesSystem) {
     const CaseData raw = CaseData::load(fs::path(KELVO_SOURCE_DIR) / "examples" / "extension-switch.json");
     const kelvo::cases::Case c = kelvo::cases::typed(raw);
-    const auto result = kelvo::calc::run(c);
+    const auto result = kelvo::calc::run(c, {.day_judgements = true});
     const Summary s = make_summary(result);
     ASSERT_GE(s.rows.size(), 3u);
     EXPECT_EQ(s.rows[0].label, "일급제");

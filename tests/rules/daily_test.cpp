@@ -535,8 +535,15 @@ TEST(DailyCompute, FiftyYearContractFinishes) {
 TEST(DailyCompute, DayJudgementsNameEveryDayOfTheStretch) {
     const Contract c = contract(ymd(2026, 3, 2), ymd(2026, 3, 20));
     const auto r = daily::compute(c, Institution::SCHOOL, {.attendance = {{ymd(2026, 3, 10), Attendance::ABSENT},
-                                                                          {ymd(2026, 3, 12), Attendance::PAID_LEAVE}}});
+                                                                          {ymd(2026, 3, 12), Attendance::PAID_LEAVE}},
+                                                            .judge_days = true});
     ASSERT_EQ(r.day_judgements.size(), 19u);
+    // Not asked for, they are left out, and nothing else changes.
+    auto without = daily::compute(c, Institution::SCHOOL, {.attendance = {{ymd(2026, 3, 10), Attendance::ABSENT},
+                                                                          {ymd(2026, 3, 12), Attendance::PAID_LEAVE}}});
+    EXPECT_TRUE(without.day_judgements.empty());
+    without.day_judgements = r.day_judgements;
+    EXPECT_EQ(without, r);
     std::map<Date, std::pair<bool, std::string>> by_day;
     std::int64_t paid = 0;
     for (std::size_t i = 0; i < r.day_judgements.size(); ++i) {
@@ -561,7 +568,8 @@ TEST(DailyCompute, DayJudgementsNameEveryDayOfTheStretch) {
 
     const auto vacation = daily::compute(contract(ymd(2026, 7, 27), ymd(2026, 8, 21)), Institution::SCHOOL,
                                          {.vacation_periods = {{ymd(2026, 7, 27), ymd(2026, 8, 21)}},
-                                          .cleaning_days = {ymd(2026, 8, 17)}});
+                                          .cleaning_days = {ymd(2026, 8, 17)},
+                                          .judge_days = true});
     std::map<Date, std::string> reasons;
     for (const auto& j : vacation.day_judgements) reasons[j.day] = j.reason.str();
     EXPECT_EQ(reasons[ymd(2026, 7, 28)], "방학기간");
