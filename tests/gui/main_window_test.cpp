@@ -4,7 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include "kelvo/atomic_file.h"
 
 #include "kelvo/gui/main_window.h"
 
@@ -496,4 +504,51 @@ TEST_F(AppTest, TheHrExportAsksBeforeReplacingDocuments) {
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(fs::exists(pack / to_path(lines[i + 2]))) << lines[i + 2].toStdString();
     EXPECT_EQ(lines[2], QString::fromUtf8("김하늘_근로계약서_서약서.hwpx"));
     EXPECT_EQ(lines[7], QString::fromUtf8("김하늘_근무상황부.xlsx"));
+}
+
+TEST_F(AppTest, ACaseFromOutsideOpensWithItsNameAndChangesAreMarked) {
+    const QString file = example("daily-substitute-3weeks.json");
+    app->open_path(file);  // as the command line and the system's "open with" give it
+    const QString title = QString::fromUtf8("로아빈  v2026.10.12.1 — daily-substitute-3weeks.json");
+    EXPECT_EQ(app->windowTitle(), title);
+    EXPECT_EQ(kelvo::gui::window::user_settings::recent().front(), to_path(file));
+
+    auto* name = static_cast<QLineEdit*>(var("name")->widget());
+    name->setText(QString::fromUtf8("김하늘2"));
+    emit name->textEdited(name->text());
+    EXPECT_EQ(app->windowTitle(), QString::fromUtf8("로아빈  v2026.10.12.1 — *daily-substitute-3weeks.json"));
+
+    // A dropped case asks about the unsaved change first, then opens.
+    std::ofstream(dir / "박바다.json") << kelvo::read_file(to_path(file));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(from_path(dir / "박바다.json"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    dialogs->save_choices.push_back(SaveChoice::discard);
+    static_cast<QObject*>(app.get())->event(&drop);  // past the platform's drag manager
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(app->windowTitle(), QString::fromUtf8("로아빈  v2026.10.12.1 — 박바다.json"));
+}
+
+TEST_F(AppTest, CalendarPopUpsWriteDatesAsEdits) {
+    auto popup_of = [](QWidget* field) {
+        field->parentWidget()->findChild<QToolButton*>("dateButton")->click();
+        QCalendarWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "datePopup" && w->isVisible()) found = static_cast<QCalendarWidget*>(w);
+        return found;
+    };
+    QCalendarWidget* cal = popup_of(var("start")->widget());
+    ASSERT_TRUE(cal);
+    emit cal->clicked(QDate(2026, 3, 2));
+    EXPECT_EQ(var("start")->text(), QString("2026-03-02"));
+    EXPECT_TRUE(app->windowTitle().endsWith(QString::fromUtf8("*새 사례")));
+    EXPECT_TRUE(app->recalc_pending());  // the result step follows, as after typing
+
+    var("absent_dates")->set_text("2026-03-05");
+    cal = popup_of(var("absent_dates")->widget());
+    ASSERT_TRUE(cal);
+    EXPECT_EQ(cal->selectedDate(), QDate(2026, 3, 5));
+    emit cal->clicked(QDate(2026, 3, 12));
+    EXPECT_EQ(var("absent_dates")->text(), QString("2026-03-05, 2026-03-12"));
 }

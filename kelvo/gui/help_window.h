@@ -1,0 +1,24 @@
+// The user guide in a window of its own: the Markdown file shipped with the program, with its
+// pictures, rendered by Qt (no browser needed).
+#pragma once
+
+#include <filesystem>
+
+#include <QTextBrowser>
+#include <QWidget>
+
+namespace kelvo::gui::window {
+
+// The guide shipped with the program (data folder / docs).
+std::filesystem::path guide_file();
+
+class HelpWindow : public QWidget {
+public:
+    HelpWindow(const std::filesystem::path& guide, const QString& font_family, QWidget* parent = nullptr);
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+};
+
+}  // namespace kelvo::gui::window
