@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QTextCharFormat>
 #include <QScreen>
 
 namespace kelvo::gui::widgets {
@@ -42,6 +43,9 @@ QCalendarWidget* show_calendar(QLineEdit* edit, DatePick how, QWidget* anchor) {
     cal->setFirstDayOfWeek(Qt::Sunday);
     cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     cal->setGridVisible(true);
+    QTextCharFormat saturday = cal->weekdayTextFormat(Qt::Saturday);
+    saturday.setForeground(QColor(0x1F, 0x4E, 0x9A));  // as Korean calendars print it
+    cal->setWeekdayTextFormat(Qt::Saturday, saturday);
     cal->setSelectedDate(shown_day(edit->text()));
     QObject::connect(cal, &QCalendarWidget::clicked, edit, [edit, how, cal](const QDate& day) {
         const QString text = picked_text(edit->text(), day, how);

@@ -319,6 +319,8 @@ int run(int argc, char** argv) {
     QApplication app(argc, argv);
     // Qt's own texts (the print and file dialogs, context menus) in Korean: from Qt's folder,
     // else from beside the program, where the Windows program ships them.
+    // Dates, sizes and day names in Qt's dialogs as a Korean user reads them.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QTranslator qt_texts;
     if (qt_texts.load(QLocale(QLocale::Korean), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         qt_texts.load(QLocale(QLocale::Korean), "qtbase", "_", QCoreApplication::applicationDirPath() + "/translations"))

@@ -46,8 +46,9 @@ Row custom(std::string_view name) { return {RowKind::custom, std::string(name), 
 namespace c = cases::choices;
 
 // The holiday bonus follows the standard in its month, whatever is typed (the field stays for
-// the case file's sake).
-const std::string HOLIDAY_BONUS_NOTE = "명절이 든 달에는 임금 기준의 금액이 적용되며, 여기에 입력한 금액은 쓰이지 않습니다.";
+// the case file's sake). Across the card, right under the field's row, so that it never wraps short.
+const std::string HOLIDAY_BONUS_NOTE =
+    "명절휴가비: 명절이 든 달에는 임금 기준의 금액이 적용되며, 위에 입력한 금액은 쓰이지 않습니다.";
 
 std::vector<Row> worker() {
     return {section("인적사항"),
@@ -137,8 +138,8 @@ std::vector<Row> wage() {
         button(AUTOFILL, "기준 월액 자동 채움"),
         section("월급제 기준월액   (주 40시간 통상 근로자 기준으로 입력)")};
     for (auto name : rules::monthly::ALLOWANCE_NAMES)
-        r.push_back(money(std::string(AMOUNT_PREFIX) + std::string(name), std::string(name),
-                          name == "명절휴가비" ? HOLIDAY_BONUS_NOTE : std::string()));
+        r.push_back(money(std::string(AMOUNT_PREFIX) + std::string(name), std::string(name)));
+    r.push_back(note(HOLIDAY_BONUS_NOTE));
     r.push_back(note("단시간(주 40시간 미만)이면 항목별 규정에 따라 자동으로 비례 적용됩니다.\n월급제 기간의 모든 월이 각각 "
                      "Excel 시트로 출력됩니다."));
     return r;

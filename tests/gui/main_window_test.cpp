@@ -9,6 +9,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 
@@ -551,4 +553,30 @@ TEST_F(AppTest, CalendarPopUpsWriteDatesAsEdits) {
     EXPECT_EQ(cal->selectedDate(), QDate(2026, 3, 5));
     emit cal->clicked(QDate(2026, 3, 12));
     EXPECT_EQ(var("absent_dates")->text(), QString("2026-03-05, 2026-03-12"));
+}
+
+TEST_F(AppTest, F1ShowsTheGuideWithEveryPicture) {
+    app->show();
+    QAction* help = nullptr;
+    for (QAction* menu : app->menu_bar()->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_F1)) help = a;
+    ASSERT_TRUE(help);
+    help->trigger();
+    ASSERT_TRUE(app->help_window());
+    QTextDocument* doc = app->help_window()->browser()->document();
+    EXPECT_TRUE(doc->toPlainText().startsWith(QString::fromUtf8("로아빈 사용 설명서")));
+    int pictures = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            ++pictures;
+            const QString name = f.toImageFormat().name();
+            const QVariant image = doc->resource(QTextDocument::ImageResource, QUrl(name));
+            EXPECT_TRUE(image.isValid() && !image.value<QImage>().isNull()) << name.toStdString();
+        }
+    EXPECT_GE(pictures, 5);
+    app->close();
+    EXPECT_TRUE(!app->help_window() || !app->help_window()->isVisible());  // closes with the window
 }
