@@ -151,15 +151,19 @@ void desktop_shots(MainWindow& window, Scripted& scripted, const QString& folder
     });
 }
 
+// Never the user's own settings or recovery files: those of a folder of the run.
+void use_state_folder(const QString& folder) {
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "LOCALAPPDATA"})
+        qputenv(var, QString(folder + "/" + var).toLocal8Bit());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + "/settings");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Never the user's own settings or recovery files.
     QTemporaryDir state;
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "LOCALAPPDATA"})
-        qputenv(var, QString(state.path() + "/" + var).toLocal8Bit());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, state.path() + "/settings");
+    use_state_folder(state.path());
     QApplication app(argc, argv);
     // Qt's arguments are read from the wide command line on Windows (Korean folder names).
     const QStringList args = QApplication::arguments();

@@ -9,6 +9,10 @@
 
 namespace kelvo::gui::window {
 
+// The widest a picture of the guide is shown: the window's own width on a 1366×768 screen,
+// where the guide's screenshots are made.
+inline constexpr int PICTURE_WIDTH = 1040;
+
 // The guide shipped with the program (data folder / docs).
 std::filesystem::path guide_file();
 

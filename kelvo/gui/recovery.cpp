@@ -157,7 +157,7 @@ Found Store::scan() {
 
 std::optional<std::string> Store::tick(const Json& raw, bool unsaved, const std::optional<fs::path>& case_path) {
     if (!unsaved) {
-        due_.reset();
+        discard();  // saved, or changed back to what was saved
         return std::nullopt;
     }
     const TimePoint now = clock_();

@@ -74,7 +74,8 @@ public:
     // that no running window holds.
     Found scan();
     // Called regularly: once the input has been unsaved for INTERVAL since it was first seen
-    // so (or since the last write), writes it. Gives the failure's message, if any.
+    // so (or since the last write), writes it; input no longer unsaved takes its file away.
+    // Gives the failure's message, if any.
     std::optional<std::string> tick(const Json& raw, bool unsaved, const std::optional<std::filesystem::path>& case_path);
     // Writes now (after pages were filled from a recovery file).
     std::optional<std::string> write(const Json& raw, const std::optional<std::filesystem::path>& case_path);
