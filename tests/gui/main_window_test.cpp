@@ -14,6 +14,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#if defined(KELVO_QTEST)
+#include <QTest>
+#endif
+
 #include "kelvo/atomic_file.h"
 
 #include "kelvo/gui/main_window.h"
@@ -580,3 +584,26 @@ TEST_F(AppTest, F1ShowsTheGuideWithEveryPicture) {
     app->close();
     EXPECT_TRUE(!app->help_window() || !app->help_window()->isVisible());  // closes with the window
 }
+
+#if defined(KELVO_QTEST)
+TEST_F(AppTest, ShortcutsRunTheirCommandsAndTheToolbarNamesThem) {
+    app->show();
+    QApplication::setActiveWindow(app.get());
+    QTest::keyClick(app.get(), Qt::Key_F5);
+    EXPECT_EQ(app->status(), QString::fromUtf8("확인 필요 3건 — 산정 결과 탭을 보세요."));
+    QTest::keyClick(app.get(), Qt::Key_S, Qt::ControlModifier);  // a new case: saving asks for a name
+    EXPECT_EQ(dialogs->proposals.size(), 1u);
+    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
+    QTest::keyClick(app.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(app->windowTitle(), QString::fromUtf8("로아빈  v2026.10.12.1 — daily-substitute-3weeks.json"));
+    QTest::keyClick(app.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(app->controller().path());
+
+    QStringList tips;
+    for (auto* b : app->toolbar_buttons()) tips << b->toolTip();
+    EXPECT_EQ(tips, QStringList({QString::fromUtf8("새로 만들기 (Ctrl+N)"), QString::fromUtf8("열기 (Ctrl+O)"),
+                                 QString::fromUtf8("저장 (Ctrl+S)"), QString::fromUtf8("다른 이름으로 저장 (Ctrl+Shift+S)"),
+                                 QString::fromUtf8("인건비 Excel로 내보내기"), QString::fromUtf8("인사서류 HWPX로 내보내기"),
+                                 QString::fromUtf8("산정하기 (F5)")}));
+}
+#endif
