@@ -1,5 +1,7 @@
 #include "kelvo/gui/date_field.h"
 
+#include <algorithm>
+
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QTextCharFormat>
