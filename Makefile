@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
-.PHONY: deps configure build test test-sanitized run bench fuzz package clean windows test-windows
+.PHONY: deps configure build test test-sanitized run bench fuzz package clean windows test-windows guide-images
 
 deps:
 	bash scripts/install-deps
@@ -41,6 +41,17 @@ run: build
 	else \
 		echo "kelvo: the desktop program is not built yet; the wage rules and their tests are (make test)."; \
 	fi
+
+# The user guide's pictures (docs/guide-images/), made by the screenshot tool from an example
+# on a 1366×768 screen under Xvfb and reduced to 256 colours; commit them with the guide.
+GUIDE_IMAGES = menu.png step1.png date-popup.png step5-amounts.png step6-calendar.png step6-report.png \
+	export-hwpx.png recovery-question.png
+guide-images: build
+	rm -rf $(BUILD_DIR)/guide-shots
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1366x768x24' \
+		$(BUILD_DIR)/kelvo_screenshots $(BUILD_DIR)/guide-shots examples/school-year-vacations.json
+	mkdir -p docs/guide-images
+	for f in $(GUIDE_IMAGES); do /usr/bin/convert $(BUILD_DIR)/guide-shots/$$f -strip -colors 256 PNG8:docs/guide-images/$$f; done
 
 # The Debian package (build/kelvo_<version>_amd64.deb) with its dependencies declared.
 package: build

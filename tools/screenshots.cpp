@@ -7,7 +7,11 @@
 // (export-xlsx.png, export-hwpx.png). Last it exports the HR documents once more, changes a
 // page and starts a new case, and saves a field that does not convert, to show the questions
 // and the field error (replace-question.png, unsaved-question.png, field-error.png). Use an
-// empty folder: documents already in it bring the replace question forward.
+// empty folder: documents already in it bring the replace question forward. At the end it
+// shows the desktop habits: the wage page's amounts (step5-amounts.png), the open 파일 menu (menu.png), a date field's calendar pop-up
+// (date-popup.png), the user guide's window (help.png) and the recovery question for the
+// input of a program that ended without saving (recovery-question.png). The user's settings
+// and recovery folder are a temporary folder's for the run.
 #include <functional>
 
 #include <QApplication>
@@ -18,6 +22,9 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include "kelvo/gui/main_window.h"
 #include "kelvo/case/standard_in_use.h"
@@ -59,6 +66,11 @@ public:
         capture_box(parent);
         return Dialogs::confirm(parent, title, message, accept);
     }
+    RecoveryChoice ask_recovery(QWidget* parent, const QString& title, const QString& message) override {
+        capture_box(parent);
+        return Dialogs::ask_recovery(parent, title, message);
+    }
+    void show_folder(const QString&) override {}
     QString shot;  // file name of the next capture
 
 private:
@@ -82,9 +94,76 @@ private:
     QString file_, folder_;
 };
 
+// The window with a pop-up (a menu, a calendar) drawn where it shows on the screen.
+void save_with_popup(QWidget* window, QWidget* popup, const QString& file) {
+    QPixmap picture = window->grab();
+    if (popup) {
+        QPainter painter(&picture);
+        painter.drawPixmap(window->mapFromGlobal(popup->frameGeometry().topLeft()), popup->grab());
+    }
+    picture.save(file);
+}
+
+QWidget* visible_top_level(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The menu, a date pop-up, the guide and the recovery question, one after another, then quits.
+void desktop_shots(MainWindow& window, Scripted& scripted, const QString& folder) {
+    // The wage page's amounts, with their separators and the holiday bonus note.
+    window.nav_buttons()[4]->click();
+    QWidget* last_amount = window.field("amount_가족수당")->widget();
+    window.pages().wage->canvas()->ensureWidgetVisible(last_amount, 0, 120);
+    QCoreApplication::processEvents();
+    window.grab().save(QDir(folder).filePath("step5-amounts.png"));
+    QAction* file_menu = window.menu_bar()->actions().front();
+    window.menu_bar()->setActiveAction(file_menu);
+    QTimer::singleShot(500, [&window, &scripted, folder, file_menu] {
+        save_with_popup(&window, file_menu->menu(), QDir(folder).filePath("menu.png"));
+        file_menu->menu()->hide();
+        window.nav_buttons()[1]->click();
+        window.field("start")->widget()->parentWidget()->findChild<QToolButton*>("dateButton")->click();
+        QTimer::singleShot(500, [&window, &scripted, folder] {
+            QWidget* popup = visible_top_level("datePopup");
+            save_with_popup(&window, popup, QDir(folder).filePath("date-popup.png"));
+            if (popup) popup->close();
+            window.on_help();
+            QTimer::singleShot(800, [&window, &scripted, folder] {
+                if (auto* help = window.help_window()) {
+                    help->grab().save(QDir(folder).filePath("help.png"));
+                    help->close();
+                }
+                {
+                    // Another window's input, left when its program ended: its lock goes with it.
+                    FileLocks locks;
+                    kelvo::gui::recovery::Store other(kelvo::gui::recovery::default_folder(),
+                                                      [] { return std::chrono::system_clock::now(); }, locks);
+                    other.write(window.page_raw(), window.controller().path());
+                }
+                scripted.shot = "recovery-question.png";
+                window.offer_recovery();
+                scripted.shot.clear();
+                QApplication::quit();
+            });
+        });
+    });
+}
+
+// Never the user's own settings or recovery files: those of a folder of the run.
+void use_state_folder(const QString& folder) {
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "LOCALAPPDATA"})
+        qputenv(var, QString(folder + "/" + var).toLocal8Bit());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + "/settings");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir state;
+    use_state_folder(state.path());
     QApplication app(argc, argv);
     // Qt's arguments are read from the wide command line on Windows (Korean folder names).
     const QStringList args = QApplication::arguments();
@@ -145,7 +224,7 @@ int main(int argc, char** argv) {
             scripted->shot = "field-error.png";
             window.on_save();
             scripted->shot.clear();
-            app.quit();
+            desktop_shots(window, *scripted, folder);
             return;
         }
         if (step == 5)

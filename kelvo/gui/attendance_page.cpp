@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "kelvo/case/choices.h"
+#include "kelvo/gui/date_field.h"
 #include "kelvo/gui/helpers.h"
 
 namespace kelvo::gui::window {
@@ -53,12 +54,16 @@ void AttendancePage::entry_row() {
     // About 13 characters: a date with room to spare.
     start_->setFixedWidth(start_->fontMetrics().horizontalAdvance(QString(13, '0')) + 22);
     h->addWidget(start_);
+    h->addSpacing(4);
+    h->addWidget(widgets::date_button(start_, widgets::DatePick::replace, row));
     h->addSpacing(12);
     label("종료일");
     end_ = new QLineEdit(row);
     widgets::keep_one_line(end_);
     end_->setFixedWidth(start_->width());
     h->addWidget(end_);
+    h->addSpacing(4);
+    h->addWidget(widgets::date_button(end_, widgets::DatePick::replace, row));
     h->addSpacing(12);
     auto* add = new QPushButton(u("행 추가"), row);
     add->setObjectName("secondary");

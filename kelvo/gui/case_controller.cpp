@@ -84,10 +84,19 @@ LiveResult::Heading heading_of(const CaseController::Computed& c) {
 
 }  // namespace
 
-std::string window_title(const std::optional<std::filesystem::path>& file) {
+std::string window_title(const std::optional<std::filesystem::path>& file, bool changed) {
     std::string title = "로아빈  v" + std::string(APP_VERSION);
-    if (file) title += " — " + file_name(*file);
+    const std::string mark = changed ? "*" : "";
+    if (file) title += " — " + mark + file_name(*file);
+    else if (changed) title += " — *새 사례";
     return title;
+}
+
+Json employer_fields(const Json& raw) {
+    Json out = Json::object();
+    for (const char* key : EMPLOYER_KEYS)
+        if (auto it = raw.find(key); it != raw.end() && it->is_string()) out[key] = *it;
+    return out;
 }
 
 Json page_values(const CaseData& c) {
@@ -180,11 +189,35 @@ std::optional<Question> CaseController::discard_question(const Json& raw) const 
                     "저장"};
 }
 
-Outcome CaseController::new_case() {
+Outcome CaseController::new_case(const Json& employer) {
     case_ = CaseData();
     path_.reset();
-    return {.done = true, .pages = page_values(case_), .mark_saved = true, .report = std::string(),
+    Json pages = page_values(case_);
+    const Json school = employer_fields(employer);
+    for (const auto& [key, value] : school.items()) pages[key] = value;
+    case_ = collect_or_held(pages);
+    return {.done = true, .pages = std::move(pages), .mark_saved = true, .report = std::string(),
             .status = Status{"새 서식을 시작했습니다.", Severity::plain}};
+}
+
+Outcome CaseController::open_recent(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) {
+        recent_.remove(file);
+        Outcome o;
+        o.messages.push_back({Severity::warning, "최근 파일 없음", missing_recent_message(file)});
+        return o;
+    }
+    return open(file);
+}
+
+Outcome CaseController::restore(const recovery::Entry& entry) {
+    path_ = entry.case_path;
+    case_ = CaseData();
+    case_ = collect_or_held(entry.pages);
+    saved_pages_ = Json();  // recovered input is unsaved until it is saved
+    return {.done = true, .pages = entry.pages, .report = std::string(),
+            .status = Status{"복구했습니다: " + recovery::describe(entry) + " — 확인 후 저장하세요.", Severity::ok}};
 }
 
 Outcome CaseController::open(const std::filesystem::path& file) {
@@ -197,6 +230,7 @@ Outcome CaseController::open(const std::filesystem::path& file) {
     }
     case_ = std::move(loaded);
     path_ = file;
+    recent_.add(file);
     return {.done = true, .pages = page_values(case_), .mark_saved = true, .report = std::string(),
             .status = Status{"불러왔습니다: " + file_name(file), Severity::ok}};
 }
@@ -218,6 +252,7 @@ Outcome CaseController::save(const Json& raw, const std::filesystem::path& targe
     case_ = std::move(*collected);
     path_ = target;
     saved_pages_ = raw;
+    recent_.add(target);
     return {.done = true, .status = Status{"저장했습니다: " + file_name(target), Severity::ok}};
 }
 

@@ -15,6 +15,8 @@
 #include "kelvo/case/calc.h"
 #include "kelvo/case/model.h"
 #include "kelvo/case/typed_case.h"
+#include "kelvo/gui/recent_files.h"
+#include "kelvo/gui/recovery.h"
 #include "kelvo/gui/result_view.h"
 
 namespace kelvo::gui {
@@ -65,8 +67,13 @@ struct Outcome {
     std::optional<LiveResult> live;            // the result step's new content
 };
 
-// The title of the window: program and version, then the open file's name.
-std::string window_title(const std::optional<std::filesystem::path>& file);
+// The title of the window: program and version, then the open file's name ("새 사례" for a
+// changed new case), marked "*" while the input differs from what was opened or saved.
+std::string window_title(const std::optional<std::filesystem::path>& file, bool changed = false);
+// The school's own fields a new case starts with: those of the last case saved.
+inline constexpr std::array<const char*, 4> EMPLOYER_KEYS{"employer_kind", "employer_org", "employer_name", "workplace"};
+// The employer fields of page values.
+Json employer_fields(const Json& raw);
 // The page values of a case, as `Outcome::pages` holds them.
 Json page_values(const cases::model::CaseData& c);
 
@@ -77,6 +84,12 @@ public:
     const cases::model::CaseData& held() const { return case_; }
     const std::optional<std::filesystem::path>& path() const { return path_; }
     std::string title() const { return window_title(path_); }
+    // The title for the pages `raw`, with the unsaved mark when they differ from the saved ones.
+    std::string title(const Json& raw) const { return window_title(path_, has_changes(raw)); }
+    bool has_changes(const Json& raw) const { return raw != saved_pages_; }
+    // The cases last opened or saved; open and save put theirs first.
+    RecentFiles& recent() { return recent_; }
+    const RecentFiles& recent() const { return recent_; }
 
     // ---- the pages; `raw` is their values, as `page_values` gives them
     // The case made from the pages, or an outcome naming the field at fault under `title`.
@@ -88,8 +101,13 @@ public:
     std::optional<Question> discard_question(const Json& raw) const;
 
     // ---- commands
-    Outcome new_case();
+    // A new case, its employer fields filled from `employer` (as `employer_fields` gives them).
+    Outcome new_case(const Json& employer = Json::object());
     Outcome open(const std::filesystem::path& file);
+    // Opens a file of the recent list; a file no longer there leaves the list with a message.
+    Outcome open_recent(const std::filesystem::path& file);
+    // Puts recovered pages on the window as unsaved input of the case file they belonged to.
+    Outcome restore(const recovery::Entry& entry);
     std::string proposed_case_file(const Json& raw) const;
     Outcome save(const Json& raw, const std::filesystem::path& target);
     Outcome calculate(const Json& raw);
@@ -138,6 +156,7 @@ private:
     cases::model::CaseData case_;
     std::optional<std::filesystem::path> path_;
     Json saved_pages_;
+    RecentFiles recent_;
     // The case and result between the two steps of an export.
     std::optional<Computed> pending_;
     LiveResult compute_live(const Json& raw) const;

@@ -1,6 +1,8 @@
 #include "kelvo/gui/dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -78,6 +80,21 @@ bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& mess
     box.exec();
     return box.clickedButton() == yes;
 }
+
+RecoveryChoice Dialogs::ask_recovery(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
+    QPushButton* restore = box.addButton(QString::fromUtf8("복구"), QMessageBox::AcceptRole);
+    QPushButton* remove = box.addButton(QString::fromUtf8("삭제"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QString::fromUtf8("나중에"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore) return RecoveryChoice::restore;
+    if (box.clickedButton() == remove) return RecoveryChoice::remove;
+    return RecoveryChoice::later;
+}
+
+void Dialogs::show_folder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 #if defined(KELVO_CAN_PRINT)
 bool Dialogs::choose_printer(QWidget* parent, QPrinter& printer) {

@@ -15,6 +15,7 @@ class QPrinter;
 namespace kelvo::gui::window {
 
 enum class SaveChoice { save, discard, cancel };
+enum class RecoveryChoice { restore, remove, later };
 
 class Dialogs {
 public:
@@ -30,6 +31,10 @@ public:
     virtual SaveChoice ask_save(QWidget* parent, const QString& title, const QString& message);
     // `accept` or "취소"; closing the box cancels.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept);
+    // "복구" / "삭제" / "나중에"; closing the box is "나중에".
+    virtual RecoveryChoice ask_recovery(QWidget* parent, const QString& title, const QString& message);
+    // Shows a folder in the system's file manager.
+    virtual void show_folder(const QString& folder);
 #if defined(KELVO_CAN_PRINT)
     // The system's print dialog for `printer`; false when cancelled.
     virtual bool choose_printer(QWidget* parent, QPrinter& printer);

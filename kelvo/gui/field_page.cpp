@@ -27,6 +27,9 @@ void FieldPage::build() {
             case RowKind::section: section(label); break;
             case RowKind::text: entry(r.key, label, note, r.width); break;
             case RowKind::number: number(r.key, label, note, r.width); break;
+            case RowKind::money: money(r.key, label, note, r.width); break;
+            case RowKind::date: date(r.key, label, note, r.width, false); break;
+            case RowKind::dates: date(r.key, label, note, r.width, true); break;
             case RowKind::choice: combo(r.key, label, texts(r.choices), note, r.width); break;
             case RowKind::check: checkbox(r.key, label, note); break;
             case RowKind::note: note_row(label); break;

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -49,6 +50,9 @@ MainWindow::MainWindow() : dialogs_(std::make_unique<Dialogs>()) {
     set_icon();
     build_shell();
     build_live();
+    build_menu_bar();
+    layout()->setMenuBar(menu_bar_);
+    build_desktop();
     apply_minimum_size();
     load(controller_.held());
     mark_pages_saved();
@@ -197,28 +201,37 @@ QWidget* MainWindow::build_toolbar() {
     auto* h = new QHBoxLayout(toolbar_);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    auto add = [&](const char* text, auto command) {
+    // Each button names its shortcut in its tip, as the menu does.
+    auto tip = [](QPushButton* b, const char* text, const char* keys) {
+        b->setToolTip(*keys ? QString::fromUtf8(text) + " (" + QKeySequence(QString::fromLatin1(keys)).toString(QKeySequence::NativeText) + ")"
+                            : QString::fromUtf8(text));
+    };
+    auto add = [&](const char* text, auto command, const char* keys, const char* tip_text) {
         auto* b = new QPushButton(QString::fromUtf8(text), toolbar_);
         b->setObjectName("secondary");
+        tip(b, tip_text, keys);
         QObject::connect(b, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
         h->addWidget(b);
         h->addSpacing(5);
+        toolbar_buttons_.push_back(b);
     };
-    add("새로 만들기", &MainWindow::on_new);
-    add("열기", &MainWindow::on_open);
-    add("저장", &MainWindow::on_save);
-    add("다른 이름으로", &MainWindow::on_save_as);
+    add("새로 만들기", &MainWindow::on_new, "Ctrl+N", "새로 만들기");
+    add("열기", &MainWindow::on_open, "Ctrl+O", "열기");
+    add("저장", &MainWindow::on_save, "Ctrl+S", "저장");
+    add("다른 이름으로", &MainWindow::on_save_as, "Ctrl+Shift+S", "다른 이름으로 저장");
     h->addSpacing(6);
     auto* sep = new QFrame(toolbar_);
     sep->setObjectName("separator");
     sep->setFixedWidth(1);
     h->addWidget(sep);
     h->addSpacing(11);
-    add("인건비 Excel", &MainWindow::on_export_xlsx);
-    add("인사서류 HWPX", &MainWindow::on_export_hwpx);
+    add("인건비 Excel", &MainWindow::on_export_xlsx, "", "인건비 Excel로 내보내기");
+    add("인사서류 HWPX", &MainWindow::on_export_hwpx, "", "인사서류 HWPX로 내보내기");
     h->addStretch(1);
     auto* calc = new QPushButton(QString::fromUtf8("산정하기"), toolbar_);
     calc->setObjectName("primary");
+    tip(calc, "산정하기", "F5");
+    toolbar_buttons_.push_back(calc);
     QObject::connect(calc, &QPushButton::clicked, this, [this] { on_calculate(); });
     h->addWidget(calc);
     return toolbar_;
@@ -288,6 +301,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     mark_pages_saved();  // discarded: a second close request (as when the program quits) asks nothing
+    recovery_->discard();  // saved or deliberately discarded: nothing to recover
+    if (help_) help_->close();
     if (registered_font_) {
         QFontDatabase::removeApplicationFont(*registered_font_);
         registered_font_.reset();
@@ -304,6 +319,8 @@ int run(int argc, char** argv) {
     QApplication app(argc, argv);
     // Qt's own texts (the print and file dialogs, context menus) in Korean: from Qt's folder,
     // else from beside the program, where the Windows program ships them.
+    // Dates, sizes and day names in Qt's dialogs as a Korean user reads them.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QTranslator qt_texts;
     if (qt_texts.load(QLocale(QLocale::Korean), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         qt_texts.load(QLocale(QLocale::Korean), "qtbase", "_", QCoreApplication::applicationDirPath() + "/translations"))
@@ -314,6 +331,10 @@ int run(int argc, char** argv) {
     }
     MainWindow window;
     window.show();
+    // A case file given on the command line (as the system's "open with" does) opens at once.
+    if (const QStringList args = QCoreApplication::arguments(); args.size() > 1) window.open_path(args.at(1));
+    else window.start_new_case();
+    window.offer_recovery();
     return app.exec();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QString>
@@ -23,10 +27,13 @@
 #include "kelvo/gui/contract_page.h"
 #include "kelvo/gui/dialogs.h"
 #include "kelvo/gui/helpers.h"
+#include "kelvo/gui/help_window.h"
 #include "kelvo/gui/platform.h"
+#include "kelvo/gui/recovery_locks.h"
 #include "kelvo/gui/result_page.h"
 #include "kelvo/gui/substitute_page.h"
 #include "kelvo/gui/theme.h"
+#include "kelvo/gui/user_settings.h"
 #include "kelvo/gui/wage_page.h"
 #include "kelvo/gui/worker_page.h"
 
@@ -49,6 +56,8 @@ inline constexpr const char* PRIVACY_NOTICE =
 inline constexpr const char* INITIAL_STATUS = "입력 후 [산정하기]를 누르세요.";
 // The pause after the last edit before the result step is recalculated.
 inline constexpr int RECALC_PAUSE_MS = 300;
+// How often the window looks whether its unsaved input is due to be written for recovery.
+inline constexpr int AUTOSAVE_CHECK_MS = 5000;
 
 class MainWindow : public QWidget {
 public:
@@ -73,6 +82,35 @@ public:
     // The result as a document: saved as PDF (a file dialog) or printed (the system's dialog).
     void on_save_pdf();
     void on_print();
+
+    // ---- the menus and the desktop around the window
+    // Opens a case given from outside (the command line, a dropped file), asking about
+    // unsaved changes first.
+    void open_path(const QString& file);
+    // The first case of a started program: new, with the school's employer fields.
+    void start_new_case();
+    void on_open_recent(const std::filesystem::path& file);
+    void on_clear_recent();
+    void on_open_output_folder();
+    void on_help();
+    void on_show_standards();
+    void on_about();
+    QMenuBar* menu_bar() const { return menu_bar_; }
+    QMenu* recent_menu() const { return recent_menu_; }
+    HelpWindow* help_window() const { return help_; }
+    // The toolbar's buttons, in order.
+    const std::vector<QPushButton*>& toolbar_buttons() const { return toolbar_buttons_; }
+
+    // ---- recovery
+    // At start: reports damaged recovery files and offers the ones an ended program left.
+    void offer_recovery();
+    // Fills the pages with recovered input (unsaved).
+    void restore(const recovery::Entry& entry);
+    // Writes the unsaved input for recovery when it is due (the timer's job).
+    void autosave_tick();
+    recovery::Store& recovery_store() { return *recovery_; }
+    // Sets the title for the pages now on screen (with the unsaved mark).
+    void update_title();
 
     // ---- the live result
     // An edit on the pages: the result step follows after the pause.
@@ -117,6 +155,8 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* e) override;
+    void dragEnterEvent(class QDragEnterEvent* e) override;
+    void dropEvent(class QDropEvent* e) override;
 
 private:
     CaseController controller_;
@@ -139,6 +179,22 @@ private:
     QString marked_tooltip_;        // its tooltip before
     std::unique_ptr<QTemporaryDir> style_files_;
     QImage robot_image_;
+    QMenuBar* menu_bar_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
+    std::vector<QPushButton*> toolbar_buttons_;
+    QPointer<HelpWindow> help_;
+    FileLocks locks_;
+    std::unique_ptr<recovery::Store> recovery_;
+    QTimer* autosave_timer_ = nullptr;
+    std::optional<std::filesystem::path> output_folder_;  // where this window last wrote a file
+
+    void build_menu_bar();
+    void fill_recent_menu();
+    void build_desktop();
+    // Runs a command that may change the recent list: the list is read before and kept after.
+    bool with_recent(const std::function<Outcome()>& command);
+    // After a case was written to `file`: it is recovered no more, its employer fields are kept.
+    void saved_as(const Json& raw, const std::filesystem::path& file);
 
     QString asset(const QString& name) const;
     void register_font();

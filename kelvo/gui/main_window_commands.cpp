@@ -54,7 +54,7 @@ bool MainWindow::present(const Outcome& o) {
     refresh_result();
     if (o.show_report) steps_->setCurrentWidget(pages_.result);
     if (o.status) set_status(*o.status);
-    setWindowTitle(qs(controller_.title()));
+    update_title();
     for (const auto& m : o.messages) show_message(m);
     return o.done;
 }
@@ -88,6 +88,7 @@ bool MainWindow::may_discard_changes() {
         case SaveChoice::save:
             return on_save();
         case SaveChoice::discard:
+            recovery_->discard();
             return true;
         case SaveChoice::cancel:
             break;
@@ -97,26 +98,34 @@ bool MainWindow::may_discard_changes() {
 
 void MainWindow::on_new() {
     if (!may_discard_changes()) return;
-    present(controller_.new_case());
+    present(controller_.new_case(user_settings::employer()));
 }
 
 void MainWindow::on_open() {
     if (!may_discard_changes()) return;
     auto chosen = dialogs_->open_file(this, u("불러오기"), FILE_FILTER + ";;" + ALL_FILES);
     if (!chosen) return;
-    present(controller_.open(to_path(*chosen)));
+    with_recent([&] { return controller_.open(to_path(*chosen)); });
 }
 
 bool MainWindow::on_save() {
     if (!controller_.path()) return on_save_as();
-    return present(controller_.save(page_raw(), *controller_.path()));
+    const Json raw = page_raw();
+    const auto target = *controller_.path();
+    if (!with_recent([&] { return controller_.save(raw, target); })) return false;
+    saved_as(raw, target);
+    return true;
 }
 
 bool MainWindow::on_save_as() {
     const Json raw = page_raw();
     auto chosen = dialogs_->save_file(this, u("저장"), FILE_FILTER, ".json", qs(controller_.proposed_case_file(raw)));
     if (!chosen) return false;
-    return present(controller_.save(page_raw(), to_path(*chosen)));
+    const Json now = page_raw();
+    const auto target = to_path(*chosen);
+    if (!with_recent([&] { return controller_.save(now, target); })) return false;
+    saved_as(now, target);
+    return true;
 }
 
 void MainWindow::on_calculate() { present(controller_.calculate(page_raw())); }
@@ -145,7 +154,7 @@ void MainWindow::on_export_xlsx() {
     auto chosen = dialogs_->save_file(this, u("엑셀로 내보내기"), u("Excel 통합 문서 (*.xlsx)"), ".xlsx",
                                       qs(begun.proposal.value_or(std::string())));
     if (!chosen) return;
-    present(controller_.write_workbook(to_path(*chosen)));
+    if (present(controller_.write_workbook(to_path(*chosen)))) output_folder_ = to_path(*chosen).parent_path();
 }
 
 void MainWindow::on_export_hwpx() {
@@ -156,7 +165,7 @@ void MainWindow::on_export_hwpx() {
     const auto folder = to_path(*chosen);
     const Outcome checked = controller_.check_hr_pack_folder(folder);
     if (!present(checked) || !answered_yes(*dialogs_, this, checked.question)) return;
-    present(controller_.write_hr_pack(folder));
+    if (present(controller_.write_hr_pack(folder))) output_folder_ = folder;
 }
 
 }  // namespace kelvo::gui::window

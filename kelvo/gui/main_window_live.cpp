@@ -66,6 +66,7 @@ void MainWindow::watch_edits() {
 void MainWindow::on_edited() {
     controller_.edited();
     recalc_timer_->start();
+    update_title();
 }
 
 void MainWindow::settle() {

@@ -19,6 +19,15 @@ Row section(std::string title = {}) { return {RowKind::section, {}, std::move(ti
 Row text(std::string key, std::string label, std::string note = {}, int width = 28) {
     return {RowKind::text, std::move(key), std::move(label), std::move(note), width};
 }
+Row date(std::string key, std::string label, std::string note = {}, int width = 28) {
+    return {RowKind::date, std::move(key), std::move(label), std::move(note), width};
+}
+Row dates(std::string key, std::string label, std::string note = {}, int width = 48) {
+    return {RowKind::dates, std::move(key), std::move(label), std::move(note), width};
+}
+Row money(std::string key, std::string label, std::string note = {}, int width = 16) {
+    return {RowKind::money, std::move(key), std::move(label), std::move(note), width};
+}
 Row number(std::string key, std::string label, std::string note = {}, int width = 14) {
     return {RowKind::number, std::move(key), std::move(label), std::move(note), width};
 }
@@ -36,24 +45,29 @@ Row custom(std::string_view name) { return {RowKind::custom, std::string(name), 
 
 namespace c = cases::choices;
 
+// The holiday bonus follows the standard in its month, whatever is typed (the field stays for
+// the case file's sake). Across the card, right under the field's row, so that it never wraps short.
+const std::string HOLIDAY_BONUS_NOTE =
+    "명절휴가비: 명절이 든 달에는 임금 기준의 금액이 적용되며, 위에 입력한 금액은 쓰이지 않습니다.";
+
 std::vector<Row> worker() {
     return {section("인적사항"),
             text("name", "성명"),
             choice("gender", "성별", c::GENDERS),
-            text("birth", "생년월일", "예: 1990-05-14"),
+            date("birth", "생년월일", "예: 1990-05-14"),
             text("address", "현주소", {}, 52),
             text("phone_mobile", "휴대폰"),
             section("채용"),
-            text("first_hired", "최초채용일", "예: 2026-03-02"),
+            date("first_hired", "최초채용일", "예: 2026-03-02"),
             choice("job_type", "직종", c::JOB_TYPES),
             choice("contract_type", "계약형태", c::CONTRACT_TYPES, "근로계약서에 그대로 표기됩니다")};
 }
 
 std::vector<Row> contract() {
     return {section("계약기간"),
-            text("start", "계약시작일", "예: 2026-03-02"),
-            text("end", "계약종료일", "예: 2026-04-30"),
-            text("extension_start", "연장 적용일", "계약을 연장했다면 새 계약이 시작되는 날. 없으면 비워 둡니다"),
+            date("start", "계약시작일", "예: 2026-03-02"),
+            date("end", "계약종료일", "예: 2026-04-30"),
+            date("extension_start", "연장 적용일", "계약을 연장했다면 새 계약이 시작되는 날. 없으면 비워 둡니다"),
             section("근무"),
             text("workplace", "근무장소(학교명)"),
             text("duties", "근무내용", {}, 52),
@@ -67,7 +81,7 @@ std::vector<Row> contract() {
             section("지급 계좌 · 계약 체결"),
             text("bank", "은행명"),
             text("account", "계좌번호"),
-            text("signed_on", "계약체결일", "예: 2026-02-25"),
+            date("signed_on", "계약체결일", "예: 2026-02-25"),
             choice("employer_kind", "사용자 구분", c::EMPLOYER_KINDS),
             text("employer_org", "사용자 기관명"),
             text("employer_name", "사용자 성명")};
@@ -78,8 +92,8 @@ std::vector<Row> substitute() {
             note("계약형태가 '기간제근로자(대체)'인 경우에만 채웁니다."),
             text("original_worker", "원근로자 성명"),
             choice("leave_kind", "복무 및 휴직 종류", c::LEAVE_KINDS),
-            text("leave_start", "복무 시작일", "예: 2026-03-02"),
-            text("leave_end", "복무 종료일", "예: 2026-04-30")};
+            date("leave_start", "복무 시작일", "예: 2026-03-02"),
+            date("leave_end", "복무 종료일", "예: 2026-04-30")};
 }
 
 std::vector<Row> attendance() {
@@ -90,8 +104,8 @@ std::vector<Row> attendance() {
             note("청소일 1일은 종료일을 생략할 수 있습니다. 토·일요일과 공휴일·대체공휴일은 자동으로 제외됩니다."),
             custom(CALENDAR_TABLE),
             section("일급제 근태"),
-            text("absent_dates", "결근일", "쉼표 구분: 2026-03-05, 2026-03-12", 48),
-            text("paid_leave_dates", "유급휴가일", "쉼표 구분. 결근일과 중복 입력 불가", 48),
+            dates("absent_dates", "결근일", "쉼표 구분: 2026-03-05, 2026-03-12", 48),
+            dates("paid_leave_dates", "유급휴가일", "쉼표 구분. 결근일과 중복 입력 불가", 48),
             section("일급제 주휴 판정 변경"),
             note("주차는 계약 시작일이 속한 주부터 1주차이며 월이 바뀌어도 이어집니다. 자동판정과 다르게 확정할 때만 "
                  "입력하세요."),
@@ -123,9 +137,12 @@ std::vector<Row> wage() {
         check("holiday_bonus_eligible", "명절휴가비 지급 대상", "설·추석 당일 기준, 1개월 이상 계속근로 중인 재직자"),
         button(AUTOFILL, "기준 월액 자동 채움"),
         section("월급제 기준월액   (주 40시간 통상 근로자 기준으로 입력)")};
-    // Each amount with its rule from the allowance table, so the page says how it is paid.
-    for (const auto& rule : rules::monthly::ALLOWANCES())
-        r.push_back(number(std::string(AMOUNT_PREFIX) + rule.name, rule.name, rule.note, 16));
+    // Each amount with its rule from the allowance table, so the page says how it is paid;
+    // under 명절휴가비, that the standard's amount is the one paid.
+    for (const auto& rule : rules::monthly::ALLOWANCES()) {
+        r.push_back(money(std::string(AMOUNT_PREFIX) + rule.name, rule.name, rule.note, 16));
+        if (rule.id == rules::monthly::Allowance::HOLIDAY_BONUS) r.push_back(note(HOLIDAY_BONUS_NOTE));
+    }
     r.push_back(note("단시간(주 40시간 미만)이면 항목별 규정에 따라 자동으로 비례 적용됩니다.\n월급제 기간의 모든 월이 각각 "
                      "Excel 시트로 출력됩니다."));
     return r;

@@ -17,6 +17,9 @@ enum class RowKind {
     text,     // a one-line text field
     choice,   // a choice box over `choices`
     number,   // a text field for a number
+    money,    // a text field for an amount in won: thousands separators shown, plain digits kept
+    date,     // a text field for one date, with a calendar pop-up
+    dates,    // a text field for a list of dates, with a calendar that adds one
     check,    // a check box (a true/false member)
     note,     // a note across the card
     button,   // a command button (`key` names the command)
@@ -32,6 +35,7 @@ struct Row {
     std::vector<std::string_view> choices;
 
     bool is_field() const { return kind == RowKind::text || kind == RowKind::choice || kind == RowKind::number ||
+                                   kind == RowKind::money || kind == RowKind::date || kind == RowKind::dates ||
                                    kind == RowKind::check; }
 };
 

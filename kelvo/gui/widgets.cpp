@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "kelvo/gui/date_field.h"
+#include "kelvo/gui/money_field.h"
+
 namespace kelvo::gui::widgets {
 
 namespace {
@@ -147,7 +150,7 @@ void ChoiceBox::set_value(const QString& value) {
 void ChoiceBox::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
 QString Var::text() const {
-    if (entry_) return entry_->text();
+    if (entry_) return money_ ? plain_amount(entry_->text()) : entry_->text();
     if (choice_) return choice_->value();
     return {};
 }
@@ -315,6 +318,29 @@ VarPtr Form::combo(const std::string& key, const QString& label, const QStringLi
 
 VarPtr Form::number(const std::string& key, const QString& label, const QString& note, int width) {
     return entry(key, label, note, width);
+}
+
+VarPtr Form::money(const std::string& key, const QString& label, const QString& note, int width) {
+    ensure_card();
+    auto* e = new QLineEdit(card_);
+    keep_grouped(e);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(label, e, note, width >= WIDE_HINT);
+    return add(key, std::make_shared<Var>(e, true), label);
+}
+
+VarPtr Form::date(const std::string& key, const QString& label, const QString& note, int width, bool list) {
+    ensure_card();
+    auto* holder = new QWidget(card_);
+    auto* h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    auto* e = new QLineEdit(holder);
+    keep_one_line(e);
+    h->addWidget(e, 1);
+    h->addWidget(date_button(e, list ? DatePick::append : DatePick::replace, holder));
+    place(label, holder, note, width >= WIDE_HINT);
+    return add(key, std::make_shared<Var>(e), label);
 }
 
 VarPtr Form::checkbox(const std::string& key, const QString& label, const QString& note) {

@@ -60,7 +60,7 @@ private:
 // The value holder of one input: a text, or a true/false value for a check box.
 class Var {
 public:
-    explicit Var(QLineEdit* e) : entry_(e) {}
+    explicit Var(QLineEdit* e, bool money = false) : entry_(e), money_(money) {}
     explicit Var(ChoiceBox* c) : choice_(c) {}
     explicit Var(QCheckBox* b) : check_(b) {}
 
@@ -77,6 +77,7 @@ public:
 
 private:
     QLineEdit* entry_ = nullptr;
+    bool money_ = false;  // shown grouped, given as plain digits
     ChoiceBox* choice_ = nullptr;
     QCheckBox* check_ = nullptr;
 };
@@ -92,6 +93,9 @@ public:
     VarPtr combo(const std::string& key, const QString& label, const QStringList& values, const QString& note = {},
                  int width = 26);
     VarPtr number(const std::string& key, const QString& label, const QString& note = {}, int width = 14);
+    VarPtr money(const std::string& key, const QString& label, const QString& note = {}, int width = 16);
+    // A date field with its calendar button; `list`: a list of dates the calendar adds to.
+    VarPtr date(const std::string& key, const QString& label, const QString& note, int width, bool list);
     VarPtr checkbox(const std::string& key, const QString& label, const QString& note = {});
     QPushButton* button(const QString& label, std::function<void()> command);
     void note_row(const QString& text);

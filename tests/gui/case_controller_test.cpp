@@ -174,6 +174,35 @@ TEST_F(ControllerTest, OpenSaveAndTheQuestionBeforeDiscarding) {
     EXPECT_EQ(CaseData::from_form(*opened.pages), CaseData::load(example("daily-substitute-3weeks.json")));
 }
 
+TEST_F(ControllerTest, TitleMarksUnsavedInput) {
+    const std::string program = "로아빈  v" + std::string(kelvo::APP_VERSION);
+    Json fresh = page_values(ctl.held());
+    Json typed = fresh;
+    typed["name"] = "김하늘";
+    EXPECT_EQ(ctl.title(fresh), program);  // an untouched new case
+    EXPECT_EQ(ctl.title(typed), program + " — *새 사례");
+    ASSERT_TRUE(ctl.save(typed, dir / "김하늘.json").done);
+    EXPECT_EQ(ctl.title(typed), program + " — 김하늘.json");
+    Json changed = typed;
+    changed["amounts"]["기본급"] = "2144500";
+    EXPECT_EQ(ctl.title(changed), program + " — *김하늘.json");
+    // Back to what was saved: no mark.
+    EXPECT_EQ(ctl.title(typed), program + " — 김하늘.json");
+    ASSERT_TRUE(ctl.open(dir / "김하늘.json").done);
+    EXPECT_EQ(ctl.title(page_values(ctl.held())), program + " — 김하늘.json");
+}
+
+TEST_F(ControllerTest, NewCaseStartsWithTheSchoolsEmployerFields) {
+    Json saved = opened("daily-substitute-3weeks.json");
+    saved["employer_org"] = "한빛초등학교";
+    saved["workplace"] = "한빛초등학교";
+    const Outcome o = ctl.new_case(employer_fields(saved));
+    EXPECT_EQ(employer_fields(*o.pages), employer_fields(saved));
+    EXPECT_EQ((*o.pages)["name"], "");
+    EXPECT_TRUE(o.mark_saved);  // an untouched new case, even with the school's fields
+    EXPECT_EQ(employer_fields(*o.pages).size(), EMPLOYER_KEYS.size());
+}
+
 TEST_F(ControllerTest, CalendarRowsAreChecked) {
     EXPECT_EQ(ctl.calendar_row("청소일", "2026.7.21", "").calendar_row,
               (std::array<std::string, 3>{"청소일", "2026-07-21", "2026-07-21"}));

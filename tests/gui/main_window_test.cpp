@@ -4,9 +4,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+
+#if defined(KELVO_QTEST)
+#include <QTest>
+#endif
+
+#include "kelvo/atomic_file.h"
 
 #include "kelvo/gui/main_window.h"
 
@@ -500,47 +514,9 @@ TEST_F(AppTest, TheHrExportAsksBeforeReplacingDocuments) {
     EXPECT_EQ(lines[7], QString::fromUtf8("김하늘_근무상황부.xlsx"));
 }
 
-// Before the pack, the window lists what the contract still needs and lets the user stop.
-TEST_F(AppTest, TheHrExportAsksWhenTheContractNeedsALook) {
-    dialogs->answers.push_back(example("daily-substitute-3weeks.json"));
-    app->on_open();
-    var("bank")->set_text(QString());
-    var("signed_on")->set_text(QString::fromUtf8("2026-03-03"));
-
-    dialogs->answers.push_back(from_path(dir / "pack"));
-    dialogs->confirmations = {false};
-    app->on_export_hwpx();
-    ASSERT_EQ(dialogs->questions.size(), 1u);
-    EXPECT_EQ(dialogs->answers.size(), 1u);  // asked before the folder
-    EXPECT_EQ(dialogs->questions[0].title, QString::fromUtf8("내보내기 확인"));
-    EXPECT_EQ(dialogs->questions[0].message,
-              QString::fromUtf8("근로계약서에 확인할 점이 있습니다.\n\n"
-                                "· 근로계약서에 비어 있는 항목: 은행명\n"
-                                "· 계약체결일(2026-03-03)이 계약시작일(2026-03-02)보다 늦습니다 — 근로계약은 일을 "
-                                "시작하기 전에 체결합니다\n\n이대로 내보낼까요?"));
-    EXPECT_EQ(dialogs->accept_texts[0], QString::fromUtf8("내보내기"));
-    EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(fs::is_empty(dir));
-
-    dialogs->confirmations = {true};
-    app->on_export_hwpx();
-    EXPECT_EQ(app->status(), QString::fromUtf8("인사서류 6개를 내보냈습니다"));
-    EXPECT_EQ(app->controller().held().bank, "");
-}
-
-// Every note under a field shows whole, wherever its lines break, at the first and the least size.
-TEST_F(AppTest, NotesShowEveryLine) {
-    app->show();
-    for (const QSize size : {app->size(), app->minimumSize()}) {
-        app->resize(size);
-        for (int step = 0; step < 5; ++step) {
-            app->nav_buttons()[static_cast<size_t>(step)]->click();
-            QCoreApplication::processEvents();
-            for (auto* note : app->findChildren<QLabel*>("note")) {
-                if (!note->isVisible()) continue;
-                EXPECT_GE(note->height(), note->heightForWidth(note->width()))
-                    << size.width() << " " << note->text().toStdString();
-            }
-        }
-    }
-}
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "kelvo/gui/date_field.h"
+#include "kelvo/gui/money_field.h"
 #include "kelvo/gui/widgets.h"
 
 using namespace kelvo::gui::widgets;
@@ -130,4 +132,45 @@ TEST(OneLineField, EntriesApplyItToPastedInsertedAndSetText) {
     EXPECT_EQ(edit->text(), QString::fromUtf8("김 하늘 님"));
     v->set_text(QString::fromUtf8("가\r\n나"));
     EXPECT_EQ(v->text(), QString::fromUtf8("가 나"));
+}
+
+TEST(MoneyField, GroupsDigitsKeepsTheCursorAmongThemAndGivesPlainDigits) {
+    const struct {
+        const char* in;
+        int cursor;
+        const char* out;
+        int moved;
+    } cases[] = {
+        {"2144500", 7, "2,144,500", 9},
+        {"2,1445,00", 6, "2,144,500", 7},   // a digit typed inside: the cursor stays after it
+        {"214,500", 0, "214,500", 0},
+        {"1000", 1, "1,000", 1},
+        {"999", 3, "999", 3},
+        {"", 0, "", 0},
+        {"214만", 4, "214만", 4},            // not a number: left as typed for the field's message
+        {"-1000", 5, "-1000", 5},
+    };
+    for (const auto& c : cases) {
+        int cursor = c.cursor;
+        EXPECT_EQ(group_thousands(QString::fromUtf8(c.in), &cursor), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(cursor, c.moved) << c.in;
+    }
+    Form f(nullptr);
+    auto v = f.money("amount_기본급", "기본급");
+    auto* edit = static_cast<QLineEdit*>(v->widget());
+    v->set_text("2144500");
+    EXPECT_EQ(edit->text(), QString("2,144,500"));
+    EXPECT_EQ(v->text(), QString("2144500"));
+    edit->setText(QString::fromUtf8("2,144,500원"));
+    EXPECT_EQ(v->text(), QString::fromUtf8("2,144,500원"));  // the case model names what is wrong
+}
+
+TEST(DateField, PickedDaysReplaceOrJoinTheList) {
+    const QDate day(2026, 3, 12);
+    EXPECT_EQ(picked_text("2026-01-01", day, DatePick::replace), QString("2026-03-12"));
+    EXPECT_EQ(picked_text("", day, DatePick::append), QString("2026-03-12"));
+    EXPECT_EQ(picked_text("2026-03-05,2026-03-06 ", day, DatePick::append), QString("2026-03-05, 2026-03-06, 2026-03-12"));
+    EXPECT_EQ(picked_text("2026-03-12, 2026-03-05", day, DatePick::append), QString("2026-03-12, 2026-03-05"));
+    EXPECT_EQ(shown_day("2026-03-05, 2026-04-01"), QDate(2026, 4, 1));
+    EXPECT_EQ(shown_day("3월 5일"), QDate::currentDate());
 }
