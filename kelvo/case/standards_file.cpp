@@ -372,7 +372,12 @@ struct Merger {
 
     [[noreturn]] void missing(const std::string& what) const {
         std::vector<std::string> names;
-        for (const auto& f : files) names.push_back("\"" + path_text(f.path) + "\"");
+        for (const auto& f : files) {
+            // Appended, not "\"" + text: g++ 12 for Windows warns of an overlap that cannot happen.
+            std::string& name = names.emplace_back(1, '"');
+            name += path_text(f.path);
+            name += '"';
+        }
         throw ValidationError("임금 기준에 필요한 항목이 없습니다: " + what + " (읽은 파일: " +
                               (names.empty() ? std::string("없음") : text::join(names, ", ")) + ")");
     }

@@ -73,7 +73,7 @@ void MainWindow::register_font() {
     }
     font_family_ = pick_pretendard(QFontDatabase::families()).value_or(QString::fromUtf8(FONT_FALLBACK));
     // The report's fixed-width Korean font, so that its columns line up on every PC.
-    const QString mono = asset("D2Coding.ttf");
+    const QString mono = asset("KelvoMono.ttf");
     if (QFileInfo::exists(mono)) {
         int id = QFontDatabase::addApplicationFont(mono);
         if (id >= 0) registered_report_font_ = id;

@@ -44,7 +44,7 @@ Severity severity_of(LiveResult::State s) {
 
 QString report_family() {
     // The report is laid out for a fixed-width font with double-width Hangul.
-    for (const char* family : {"D2Coding", "Noto Sans Mono CJK KR", "돋움체", "DotumChe", "굴림체", "GulimChe"})
+    for (const char* family : {"Kelvo Mono", "D2Coding", "Noto Sans Mono CJK KR", "돋움체", "DotumChe", "굴림체", "GulimChe"})
         if (QFontDatabase::hasFamily(u(family))) return u(family);
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
