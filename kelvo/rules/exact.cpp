@@ -39,7 +39,8 @@ bool add_small(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d
         d = 1;
         return checked::add(n1, n2, n) && n != MIN;
     }
-    const std::int64_t g = std::gcd(d1, d2);
+    // gcd(x, 1) = 1 without its divisions: amounts are whole numbers, most steps meet one.
+    const std::int64_t g = d1 == 1 || d2 == 1 ? 1 : std::gcd(d1, d2);
     std::int64_t a = 0, b = 0, t = 0;
     if (!checked::mul(n1, d2 / g, a) || !checked::mul(n2, d1 / g, b) || !checked::add(a, b, t) || t == MIN)
         return false;
@@ -50,7 +51,7 @@ bool add_small(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d
 
 // The reduced (n1/d1) × (n2/d2), cross-cancelled first so that the products stay small.
 bool mul_small(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d2, std::int64_t& n, std::int64_t& d) {
-    const std::int64_t g1 = std::gcd(n1, d2), g2 = std::gcd(n2, d1);
+    const std::int64_t g1 = d2 == 1 ? 1 : std::gcd(n1, d2), g2 = d1 == 1 ? 1 : std::gcd(n2, d1);
     return checked::mul(n1 / g1, n2 / g2, n) && n != MIN && checked::mul(d1 / g2, d2 / g1, d);
 }
 
@@ -144,7 +145,7 @@ std::optional<Exact> detail::nearest_in_64_bits(double x, std::int64_t max_denom
 void Exact::assign(std::int64_t num, std::int64_t den) {
     if (num == MIN || den == MIN) return assign(Rational(big(num), big(den)));
     if (den < 0) num = -num, den = -den;
-    const std::int64_t g = std::gcd(num, den);
+    const std::int64_t g = den == 1 ? 1 : std::gcd(num, den);
     num_ = num / g;
     den_ = den / g;
     big_.reset();

@@ -91,10 +91,11 @@ TEST_F(RecoveryTest, OfferedAfterAnUncleanEndNeverWhileItsWindowRuns) {
     EXPECT_TRUE(second.scan().entries.empty());  // the first window still runs
     second.write(typed("박바다"), std::nullopt);
 
-    // The first window's program is killed: its file stays, its lock goes with it.
+    // The first window's program is killed: its file stays, its lock goes with it (the store
+    // itself leaves its file where it is; only the lock would be released by its end).
     const fs::path left = first->own_file();
     locks.held.erase(left);
-    first.release();
+    first.reset();
     now += 1h;
     recovery::Store third(dir, clock, locks);
     const recovery::Found found = third.scan();
