@@ -75,11 +75,10 @@ std::string not_worked(const cases::Case& c, Date day) {
 }
 
 // A cell by its row and column.
-using CellAt = std::pair<std::uint32_t, std::uint32_t>;
 
 // One block of three rows (date, attendee, confirmer) per week, from row 5. Returns the
 // attendee cells of the days not worked, which hold their reason and are boxed like the rest.
-std::vector<CellAt> write_blocks(sx::Workbook& book, xmlNodePtr ws, YearMonth month,
+void write_blocks(sx::Workbook& book, xmlNodePtr ws, YearMonth month,
                                      const std::vector<detail::Week>& weeks, const cases::Case& c,
                                      const SampleHeights& sample) {
     const sx::Look boxed = look(11, "center", false, true);
@@ -90,7 +89,10 @@ std::vector<CellAt> write_blocks(sx::Workbook& book, xmlNodePtr ws, YearMonth mo
     // would read as a missing date.
     empty_day.fill = "";
     empty_day.number_format = 0;  // General
-    std::vector<CellAt> not_worked_cells;
+    // A day not worked says why, small and grey, where the attendee would sign.
+    sx::Look not_worked_look = boxed;
+    not_worked_look.size = 9;
+    not_worked_look.color = NOT_WORKED_COLOR;
     for (std::size_t w = 0; w < weeks.size(); ++w)
         for (std::uint32_t k = 0; k < 3; ++k) {
             const auto row = static_cast<std::uint32_t>(5 + 3 * w + k);
@@ -106,18 +108,15 @@ std::vector<CellAt> write_blocks(sx::Workbook& book, xmlNodePtr ws, YearMonth mo
                     book.format(cell, day);
                     continue;
                 }
-                book.format(cell, k == 0 ? empty_day : boxed);
                 const std::string reason = k == 1 && weeks[w][d] ? not_worked(c, month / std::chrono::day{weeks[w][d]}) : "";
-                if (reason.empty()) continue;
-                sx::set_text(cell, reason);
-                not_worked_cells.emplace_back(row, 2 + d);
+                if (!reason.empty()) sx::set_text(cell, reason);
+                book.format(cell, !reason.empty() ? not_worked_look : k == 0 ? empty_day : boxed);
             }
         }
-    return not_worked_cells;
 }
 
-// Writes one month on its sheet; returns the attendee cells of the days not worked.
-std::vector<CellAt> write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
+// Writes one month on its sheet.
+void write_month_sheet(sx::Workbook& book, std::size_t sheet, YearMonth month, const cases::Case& c,
                                       const SampleHeights& sample) {
     const Date start = c.start(), end = c.end();
     const cases::model::CaseData& r = c.raw();
@@ -157,7 +156,7 @@ std::vector<CellAt> write_month_sheet(sx::Workbook& book, std::size_t sheet, Yea
     book.format(sx::cell(ws, 4, 1), corner);
     for (std::uint32_t d = 0; d < 5; ++d) put_text(book, ws, 4, 2 + d, WEEKDAYS[d], look(11, "center", true, true));
 
-    std::vector<CellAt> not_worked_cells = write_blocks(book, ws, month, weeks, c, sample);
+    write_blocks(book, ws, month, weeks, c, sample);
 
     sx::merge(ws, "A" + std::to_string(footer) + ":F" + std::to_string(footer));
     put_text(book, ws, footer, 1, "담당자: ____________  (서명)", look(11, "right"));
@@ -165,22 +164,6 @@ std::vector<CellAt> write_month_sheet(sx::Workbook& book, std::size_t sheet, Yea
     sx::hide_grid_lines(ws);
     sx::fit_to_one_page(ws, A4, "portrait");
     book.set_print_area(sheet, "$A$1:$F$" + std::to_string(footer));
-    return not_worked_cells;
-}
-
-// A day not worked says why, small and grey, where the attendee would sign. Its style is
-// made after every other style of the log, so that those keep the places they have in a
-// log without such days.
-void grey_not_worked(sx::Workbook& book, std::size_t first,
-                     const std::vector<std::pair<std::size_t, std::vector<CellAt>>>& sheets) {
-    sx::Look grey = look(9, "center", false, true);
-    grey.color = NOT_WORKED_COLOR;
-    for (const auto& [sheet, cells] : sheets) {
-        if (cells.empty()) continue;
-        xmlNodePtr ws = book.sheet(sheet);  // read again when written out already
-        for (const auto& [row, col] : cells) book.format(sx::cell(ws, row, col), grey);
-        if (sheet != first) book.flush(sheet);
-    }
 }
 
 // A form read once per process: the workbook with its shown sheet and styles read, which
@@ -260,7 +243,6 @@ fs::path write(const cases::Case& c, const fs::path& path, const std::optional<f
 
     const auto months = detail::months(c.start(), c.end());
     std::vector<std::size_t> order;  // the months first, then the form's other sheets
-    std::vector<std::pair<std::size_t, std::vector<CellAt>>> not_worked;
     for (std::size_t i = 0; i < months.size(); ++i) {
         const YearMonth month = months[i];
         const std::string name = month_text(month);
@@ -269,11 +251,10 @@ fs::path write(const cases::Case& c, const fs::path& path, const std::optional<f
             book.rename(first, name);
         else
             sheet = book.copy(first, name);  // the first month's sheet as it now stands
-        not_worked.emplace_back(sheet, write_month_sheet(book, sheet, month, c, sample));
+        write_month_sheet(book, sheet, month, c, sample);
         if (sheet != first) book.flush(sheet);  // the first month's stays: it is copied
         order.push_back(sheet);
     }
-    grey_not_worked(book, first, not_worked);
     // Printed as a whole, the log starts with its first month; the instructions follow.
     std::vector<bool> is_month(book.size());
     for (std::size_t i : order) is_month[i] = true;
