@@ -1,5 +1,6 @@
 #include "kelvo/data_dir.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -37,5 +38,19 @@ fs::path data_dir() {
 }
 
 fs::path templates_dir() { return data_dir() / "templates"; }
+
+fs::path user_folder(UserFolder kind) {
+    const bool data = kind == UserFolder::DATA;
+#ifdef _WIN32
+    if (const wchar_t* base = _wgetenv(data ? L"APPDATA" : L"LOCALAPPDATA"); base && *base) return fs::path(base) / "kelvo";
+    return {};
+#else
+    if (const char* xdg = std::getenv(data ? "XDG_DATA_HOME" : "XDG_STATE_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "kelvo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / (data ? "share" : "state") / "kelvo";
+    return {};
+#endif
+}
 
 }  // namespace kelvo

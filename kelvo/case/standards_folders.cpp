@@ -13,16 +13,8 @@ namespace kelvo::cases::standards_folders {
 fs::path shipped_dir() { return data_dir() / "standards"; }
 
 fs::path user_dir() {
-#ifdef _WIN32
-    if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata && *appdata)
-        return fs::path(appdata) / "kelvo" / "standards";
-    return {};
-#else
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "kelvo" / "standards";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "kelvo" / "standards";
-    return {};
-#endif
+    const fs::path user = user_folder(UserFolder::DATA);
+    return user.empty() ? user : user / "standards";
 }
 
 std::vector<fs::path> json_files(const fs::path& folder) {

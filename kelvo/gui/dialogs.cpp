@@ -44,6 +44,20 @@ void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, con
     box.exec();
 }
 
+// A question with three answers: the first is the default, the last is Esc's. Returns
+// the answer clicked, 0 to 2.
+int three_way(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message,
+              const char* accept, const char* destructive, const char* reject) {
+    QMessageBox box(icon, title, message, QMessageBox::NoButton, parent);
+    QPushButton* first = box.addButton(QString::fromUtf8(accept), QMessageBox::AcceptRole);
+    QPushButton* second = box.addButton(QString::fromUtf8(destructive), QMessageBox::DestructiveRole);
+    QPushButton* third = box.addButton(QString::fromUtf8(reject), QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    box.setEscapeButton(third);
+    box.exec();
+    return box.clickedButton() == first ? 0 : box.clickedButton() == second ? 1 : 2;
+}
+
 }  // namespace
 
 void Dialogs::error(QWidget* parent, const QString& title, const QString& message) {
@@ -59,16 +73,8 @@ void Dialogs::warning(QWidget* parent, const QString& title, const QString& mess
 }
 
 SaveChoice Dialogs::ask_save(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-    QPushButton* save = box.addButton(QString::fromUtf8("저장"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QString::fromUtf8("저장 안 함"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QString::fromUtf8("취소"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save) return SaveChoice::save;
-    if (box.clickedButton() == discard) return SaveChoice::discard;
-    return SaveChoice::cancel;
+    constexpr SaveChoice answers[] = {SaveChoice::save, SaveChoice::discard, SaveChoice::cancel};
+    return answers[three_way(parent, QMessageBox::Warning, title, message, "저장", "저장 안 함", "취소")];
 }
 
 bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& message, const QString& accept) {
@@ -82,16 +88,8 @@ bool Dialogs::confirm(QWidget* parent, const QString& title, const QString& mess
 }
 
 RecoveryChoice Dialogs::ask_recovery(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
-    QPushButton* restore = box.addButton(QString::fromUtf8("복구"), QMessageBox::AcceptRole);
-    QPushButton* remove = box.addButton(QString::fromUtf8("삭제"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QString::fromUtf8("나중에"), QMessageBox::RejectRole);
-    box.setDefaultButton(restore);
-    box.setEscapeButton(later);
-    box.exec();
-    if (box.clickedButton() == restore) return RecoveryChoice::restore;
-    if (box.clickedButton() == remove) return RecoveryChoice::remove;
-    return RecoveryChoice::later;
+    constexpr RecoveryChoice answers[] = {RecoveryChoice::restore, RecoveryChoice::remove, RecoveryChoice::later};
+    return answers[three_way(parent, QMessageBox::Question, title, message, "복구", "삭제", "나중에")];
 }
 
 void Dialogs::show_folder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }

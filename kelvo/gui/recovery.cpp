@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "kelvo/atomic_file.h"
+#include "kelvo/data_dir.h"
 #include "kelvo/paths.h"
 
 namespace kelvo::gui::recovery {
@@ -69,15 +70,8 @@ void remove_quietly(const fs::path& p) {
 }  // namespace
 
 fs::path default_folder() {
-#ifdef _WIN32
-    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); local && *local) return fs::path(local) / "kelvo" / "recovery";
-    return {};
-#else
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "kelvo" / "recovery";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "state" / "kelvo" / "recovery";
-    return {};
-#endif
+    const fs::path user = user_folder(UserFolder::STATE);
+    return user.empty() ? user : user / "recovery";
 }
 
 std::string describe(const Entry& e) {
