@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <libxml/tree.h>
@@ -51,11 +52,20 @@ inline std::string message_of(const std::function<void()>& f) {
     return "(no error)";
 }
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, removed when the test program ends.
 inline fs::path scratch_dir(const std::string& name) {
+    struct Made {
+        std::vector<fs::path> dirs;
+        ~Made() {
+            std::error_code ignored;
+            for (const auto& d : dirs) fs::remove_all(d, ignored);
+        }
+    };
+    static Made made;
     const fs::path dir = fs::temp_directory_path() / ("kelvo-export-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    if (std::find(made.dirs.begin(), made.dirs.end(), dir) == made.dirs.end()) made.dirs.push_back(dir);
     return dir;
 }
 
