@@ -1,5 +1,6 @@
 #include "kelvo/text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unicode/uchar.h>
@@ -63,11 +64,22 @@ bool is_whole_number(std::string_view s) {
 
 namespace {
 
-bool is_white_space(UChar32 c) { return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : u_isUWhiteSpace(c); }
+// Unicode puts no white space above U+3000: Hangul and Han are answered without a lookup.
+bool is_white_space(UChar32 c) {
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return c <= 0x3000 && u_isUWhiteSpace(c);
+}
 
 }  // namespace
 
 std::string trim(std::string_view s) {
+    // Plain ASCII (times, dates, numbers) needs no decoding.
+    if (std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        size_t first = 0, last = s.size();
+        while (first < last && is_white_space(static_cast<unsigned char>(s[first]))) ++first;
+        while (last > first && is_white_space(static_cast<unsigned char>(s[last - 1]))) --last;
+        return std::string(s.substr(first, last - first));
+    }
     // Well-formed text (nearly always) is cut where it stands; anything else is decoded,
     // which repairs it.
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());

@@ -62,6 +62,7 @@ TEST(TextTrim, AgreesWithUnicodeWhiteSpaceForEveryCodePoint) {
         const std::string one = encode(c);
         const bool space = u_isUWhiteSpace(static_cast<UChar32>(c));
         ASSERT_EQ(trim(one), space ? "" : one) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(kelvo::text::is_blank(one), space) << std::hex << static_cast<unsigned>(c);
         ASSERT_EQ(trim("a" + one + "b"), "a" + one + "b") << std::hex << static_cast<unsigned>(c);
     }
 }

@@ -95,8 +95,9 @@ std::vector<std::string> case_notices(const cases::Case& c) {
 
     if (contract.switches_system()) warnings.emplace_back(rules::wage_system::SWITCH_NOTICE);
 
-    std::set<int> unsupported{year_of(contract.start()), year_of(contract.end())};
-    for (int y : rules::holidays::SUPPORTED_YEARS()) unsupported.erase(y);
+    std::set<int> unsupported;
+    for (const int year : {year_of(contract.start()), year_of(contract.end())})
+        if (!rules::holidays::SUPPORTED_YEARS().contains(year)) unsupported.insert(year);
     if (!unsupported.empty())
         warnings.push_back(join_years(unsupported) + "년 공휴일 자료가 없습니다 — 이 앱은 " +
                            join_years(rules::holidays::SUPPORTED_YEARS()) +

@@ -14,19 +14,14 @@ using rules::daily::Attendance;
 // Pieces of a list text: semicolons count as commas; blanks and line breaks do not separate.
 std::vector<std::string> pieces(std::string_view input, bool line_feed_separates) {
     std::vector<std::string> out;
-    std::string current;
-    auto flush = [&] {
-        std::string t = text::trim(current);
+    size_t start = 0;
+    for (size_t i = 0; i <= input.size(); ++i) {
+        const bool end = i == input.size();
+        if (!end && input[i] != ',' && input[i] != ';' && !(line_feed_separates && input[i] == '\n')) continue;
+        std::string t = text::trim(input.substr(start, i - start));
         if (!t.empty()) out.push_back(std::move(t));
-        current.clear();
-    };
-    for (char c : input) {
-        if (c == ',' || c == ';' || (line_feed_separates && c == '\n'))
-            flush();
-        else
-            current += c;
+        start = i + 1;
     }
-    flush();
     return out;
 }
 

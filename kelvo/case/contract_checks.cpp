@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "kelvo/format.h"
-#include "kelvo/rules/money.h"
+#include "kelvo/rules/exact.h"
 #include "kelvo/text.h"
 
 namespace kelvo::cases::contract_checks {
@@ -47,19 +47,23 @@ BreakText break_of(const std::string& t) {
     return {true, std::pair{*from, *to}};
 }
 
-// Hours as the report writes them: six significant digits, no trailing zeros.
-std::string hours_text(const Rational& hours) { return format::short_number(hours); }
+using rules::Exact;
 
-void legal_hours(const Case& c, const Rational& hours, std::vector<std::string>& out) {
-    const Rational weekly = hours * rat(c.contract.pattern().weekly_workdays());
-    if (hours > 8)
+// Hours as the report writes them: six significant digits, no trailing zeros.
+std::string hours_text(const Exact& hours) { return format::short_number(hours.rational()); }
+
+bool above(const Exact& value, std::int64_t limit) { return (value - Exact(limit)).sign() > 0; }
+
+void legal_hours(const Case& c, const Exact& hours, std::vector<std::string>& out) {
+    const Exact weekly = hours * Exact(c.contract.pattern().weekly_workdays());
+    if (above(hours, 8))
         out.push_back("1일 소정근로시간 " + hours_text(hours) + "시간 — 법정근로시간(1일 8시간)을 넘습니다 (근로기준법 제50조)");
-    if (weekly > 40)
+    if (above(weekly, 40))
         out.push_back("주 소정근로시간 " + hours_text(weekly) + "시간 — 법정근로시간(주 40시간)을 넘습니다 (근로기준법 제50조)");
 }
 
 // The day from begin to end with its break set against the daily hours and the legal breaks.
-void working_day(const Rational& hours, const std::string& begin_text, const std::string& end_text, int begin,
+void working_day(const Exact& hours, const std::string& begin_text, const std::string& end_text, int begin,
                  int end, const BreakText& pause, std::vector<std::string>& out) {
     if (end <= begin) {
         out.push_back("종업 시각(" + end_text + ")이 시업 시각(" + begin_text + ")보다 늦어야 합니다");
@@ -68,12 +72,11 @@ void working_day(const Rational& hours, const std::string& begin_text, const std
     int m = 0;
     if (pause.span) m = std::max(0, std::min(pause.span->second, end) - std::max(pause.span->first, begin));
     const int worked = end - begin - m;
-    const mpz_class expected = rules::money::floor(hours * 60 + Rational(1, 2));
-    if (expected != worked) {
-        Rational worked_hours(worked, 60);
-        worked_hours.canonicalize();
+    // Hours × 60 rounded half up.
+    static const Exact half = Exact::ratio(1, 2);
+    if ((hours * Exact(60) + half).floor() != worked) {
         out.push_back("근무시간 " + begin_text + " ~ " + end_text + "에서 휴게 " + std::to_string(m) + "분을 빼면 " +
-                      hours_text(worked_hours) + "시간으로, 1일 소정근로시간 " + hours_text(hours) +
+                      hours_text(Exact::ratio(worked, 60)) + "시간으로, 1일 소정근로시간 " + hours_text(hours) +
                       "시간과 다릅니다");
     }
     if ((worked >= 480 && m < 60) || (worked >= 240 && m < 30))
@@ -81,7 +84,7 @@ void working_day(const Rational& hours, const std::string& begin_text, const std
                       "분 — 근로시간이 4시간이면 30분, 8시간이면 1시간 이상이어야 합니다 (근로기준법 제54조)");
 }
 
-void working_times(const Case& c, const Rational& hours, std::vector<std::string>& out) {
+void working_times(const Case& c, const Exact& hours, std::vector<std::string>& out) {
     const auto& r = c.raw();
     const std::string begin_text = text::trim(r.begin_time), end_text = text::trim(r.end_time),
                       break_text = text::trim(r.break_time);
@@ -127,7 +130,7 @@ void dates(const Case& c, std::vector<std::string>& out) {
 std::vector<std::string> warnings(const Case& c) {
     std::vector<std::string> out;
     // The hours as the pay arithmetic reads them, so 8.0000001 counts as 8.
-    const Rational hours = rules::money::nearest_rational(c.contract.daily_hours());
+    const Exact hours = Exact::nearest(c.contract.daily_hours());
     legal_hours(c, hours, out);
     working_times(c, hours, out);
     blanks(c.raw(), out);

@@ -38,12 +38,12 @@ public:
         items_.emplace_back(key, 0);
         return items_.back().second;
     }
-    iterator find(const std::string& key) {
+    iterator find(std::string_view key) {
         for (auto it = items_.begin(); it != items_.end(); ++it)
             if (it->first == key) return it;
         return items_.end();
     }
-    const_iterator find(const std::string& key) const {
+    const_iterator find(std::string_view key) const {
         for (auto it = items_.begin(); it != items_.end(); ++it)
             if (it->first == key) return it;
         return items_.end();

@@ -142,7 +142,7 @@ std::vector<std::string> read(const CaseData& c, Reading& r) {
     if (std::isfinite(c.daily_hours) && c.daily_hours > 24) out.emplace_back("1일 소정근로시간은 24시간 이하로 입력하세요");
     // The holiday bonus is recomputed every month, so its stored amount is never paid.
     for (const auto name : rules::monthly::ALLOWANCE_NAMES) {
-        const auto it = c.amounts.find(std::string(name));
+        const auto it = c.amounts.find(name);
         if (name != "명절휴가비" && it != c.amounts.end() && it->second > MAX_MONTHLY_AMOUNT)
             out.push_back(std::string(name) + " 기준월액은 1억 원 이하로 입력하세요");
     }

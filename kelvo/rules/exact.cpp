@@ -1,6 +1,7 @@
 #include "kelvo/rules/exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -30,29 +31,6 @@ bool small_int(const mpz_class& z, std::int64_t& out) {
     const auto v = static_cast<std::int64_t>(limb);
     out = mpz_sgn(p) < 0 ? -v : v;
     return true;
-}
-
-// The reduced n1/d1 + n2/d2 (denominators positive, fractions reduced), as GMP adds them:
-// only the common factor of the denominators can cancel.
-bool add_small(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d2, std::int64_t& n, std::int64_t& d) {
-    if (d1 == 1 && d2 == 1) {
-        d = 1;
-        return checked::add(n1, n2, n) && n != MIN;
-    }
-    // gcd(x, 1) = 1 without its divisions: amounts are whole numbers, most steps meet one.
-    const std::int64_t g = d1 == 1 || d2 == 1 ? 1 : std::gcd(d1, d2);
-    std::int64_t a = 0, b = 0, t = 0;
-    if (!checked::mul(n1, d2 / g, a) || !checked::mul(n2, d1 / g, b) || !checked::add(a, b, t) || t == MIN)
-        return false;
-    const std::int64_t g2 = g == 1 ? 1 : std::gcd(t, g);
-    n = t / g2;
-    return checked::mul(d1 / g, d2 / g2, d);
-}
-
-// The reduced (n1/d1) × (n2/d2), cross-cancelled first so that the products stay small.
-bool mul_small(std::int64_t n1, std::int64_t d1, std::int64_t n2, std::int64_t d2, std::int64_t& n, std::int64_t& d) {
-    const std::int64_t g1 = d2 == 1 ? 1 : std::gcd(n1, d2), g2 = d1 == 1 ? 1 : std::gcd(n2, d1);
-    return checked::mul(n1 / g1, n2 / g2, n) && n != MIN && checked::mul(d1 / g2, d2 / g1, d);
 }
 
 struct Fraction {
@@ -93,14 +71,17 @@ std::optional<Fraction> best_approximation(std::int64_t n0, std::int64_t d0, std
 std::optional<Fraction> nearest_small(double x, std::int64_t max_den) {
     if (!std::isfinite(x) || max_den < 1 || x < 0) return std::nullopt;
     if (x == 0) return Fraction{0, 1};
-    // The exact binary value n0 / 2^shift: a mantissa of 53 bits, scaled.
-    int e = 0;
-    const double f = std::frexp(x, &e);  // x = f * 2^e, f in [0.5, 1)
-    std::int64_t n0 = static_cast<std::int64_t>(std::ldexp(f, 53));
-    int shift = 53 - e;
-    while (shift > 0 && (n0 & 1) == 0) {
-        n0 >>= 1;
-        --shift;
+    // The exact binary value n0 / 2^shift, read from the IEEE 754 fields.
+    static_assert(std::numeric_limits<double>::is_iec559);
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>(bits >> 52);  // the sign bit is 0
+    const auto fraction = static_cast<std::int64_t>(bits & ((std::uint64_t{1} << 52) - 1));
+    std::int64_t n0 = biased == 0 ? fraction : fraction | (std::int64_t{1} << 52);
+    int shift = biased == 0 ? 1074 : 1075 - biased;
+    if (shift > 0) {  // drop the trailing zero bits (n0 > 0)
+        const int zeros = std::min(std::countr_zero(static_cast<std::uint64_t>(n0)), shift);
+        n0 >>= zeros;
+        shift -= zeros;
     }
     if (shift <= 0) {  // a whole number
         if (-shift >= 63 || n0 > (MAX >> -shift)) return std::nullopt;
@@ -114,13 +95,6 @@ std::optional<Fraction> nearest_small(double x, std::int64_t max_den) {
 
 }  // namespace
 
-Exact::Exact(std::int64_t n) {
-    if (n == MIN)
-        big_ = rat(n);
-    else
-        num_ = n;
-}
-
 Exact::Exact(const Rational& q) { assign(q); }
 
 Exact Exact::ratio(std::int64_t num, std::int64_t den) {
@@ -131,6 +105,11 @@ Exact Exact::ratio(std::int64_t num, std::int64_t den) {
 }
 
 Exact Exact::nearest(double x, std::int64_t max_denominator) {
+    // Whole numbers (hours are mostly whole) are their own nearest fraction.
+    if (x >= 0 && x < 0x1p62 && max_denominator >= 1) {
+        const auto whole = static_cast<std::int64_t>(x);
+        if (static_cast<double>(whole) == x) return Exact(whole);
+    }
     if (const auto f = nearest_small(x, max_denominator)) return ratio(f->num, f->den);
     // GMP counts in long, which has 32 bits on Windows: a larger bound is taken as LONG_MAX there.
     const auto bound = std::min<std::int64_t>(max_denominator, std::numeric_limits<long>::max());
@@ -163,49 +142,28 @@ void Exact::assign(Rational q) {
     }
 }
 
-Exact operator+(const Exact& a, const Exact& b) {
-    Exact r;
-    if (a.small() && b.small() && add_small(a.num_, a.den_, b.num_, b.den_, r.num_, r.den_)) return r;
-    r.assign(a.rational() + b.rational());
+Exact Exact::unbounded_sum(const Exact& a, const Exact& b) { return Exact(a.rational() + b.rational()); }
+
+Exact Exact::unbounded_product(const Exact& a, const Exact& b) { return Exact(a.rational() * b.rational()); }
+
+Exact Exact::negated() const {
+    if (big_) return Exact(Rational(-*big_));
+    Exact r;  // still in lowest terms; num_ is never MIN
+    r.num_ = -num_;
+    r.den_ = den_;
     return r;
 }
 
-Exact operator-(const Exact& a, const Exact& b) {
-    if (!b.small()) return Exact(a.rational() - *b.big_);
-    Exact negated;  // still in lowest terms; num_ is never MIN
-    negated.num_ = -b.num_;
-    negated.den_ = b.den_;
-    return a + negated;
-}
-
-Exact operator*(const Exact& a, const Exact& b) {
-    Exact r;
-    if (a.small() && b.small() && mul_small(a.num_, a.den_, b.num_, b.den_, r.num_, r.den_)) return r;
-    r.assign(a.rational() * b.rational());
+Exact Exact::inverse() const {
+    if (sign() == 0) throw std::domain_error("Exact: division by zero");
+    if (big_) return Exact(Rational(1 / *big_));
+    Exact r;  // still in lowest terms
+    r.num_ = num_ > 0 ? den_ : -den_;
+    r.den_ = num_ > 0 ? num_ : -num_;
     return r;
-}
-
-Exact operator/(const Exact& a, const Exact& b) {
-    if (b.sign() == 0) throw std::domain_error("Exact: division by zero");
-    if (!b.small()) return Exact(a.rational() / *b.big_);
-    Exact inverse;  // still in lowest terms
-    inverse.num_ = b.num_ > 0 ? b.den_ : -b.den_;
-    inverse.den_ = b.num_ > 0 ? b.num_ : -b.num_;
-    return a * inverse;
-}
-
-// Both forms are canonical (small whenever the value fits), so equal values share a form.
-bool operator==(const Exact& a, const Exact& b) {
-    if (a.big_ || b.big_) return a.big_ && b.big_ && *a.big_ == *b.big_;
-    return a.num_ == b.num_ && a.den_ == b.den_;
 }
 
 std::ostream& operator<<(std::ostream& os, const Exact& v) { return os << v.rational(); }
-
-int Exact::sign() const {
-    if (big_) return sgn(*big_);
-    return num_ > 0 ? 1 : num_ < 0 ? -1 : 0;
-}
 
 Rational Exact::rational() const {
     if (big_) return *big_;
@@ -216,14 +174,6 @@ Rational Exact::rational() const {
     } else {
         return Rational(big(num_), big(den_));
     }
-}
-
-double Exact::to_double() const {
-    // Both exact as doubles: their quotient is then rounded once, to the nearest (ties to even).
-    constexpr std::int64_t exact = std::int64_t{1} << 53;
-    if (!big_ && num_ >= -exact && num_ <= exact && den_ <= exact)
-        return static_cast<double>(num_) / static_cast<double>(den_);
-    return kelvo::to_double(rational());
 }
 
 Won Exact::floor() const {
