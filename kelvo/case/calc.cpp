@@ -43,6 +43,14 @@ Won CaseResult::total() const {
     return rules::money::to_int64(sum);
 }
 
+Won CaseResult::allowance_total(std::string_view name) const {
+    mpz_class sum;
+    for (const auto& m : monthly_results)
+        for (const auto& item : m.items)
+            if (item.name == name) sum += big(item.amount);
+    return rules::money::to_int64(sum);
+}
+
 std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
     std::vector<YearMonth> out;
     std::set<YearMonth> seen;  // a contract may span thousands of years

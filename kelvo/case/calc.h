@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CaseResult {
 
     bool ok() const { return problems.empty(); }
     Won total() const;
+    // What one allowance pays over every month (the daily-rate part pays none by name).
+    Won allowance_total(std::string_view name) const;
     bool operator==(const CaseResult&) const = default;
 };
 

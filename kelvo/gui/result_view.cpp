@@ -19,8 +19,13 @@ std::string short_span(Date a, Date b) { return iso(a).substr(5) + " ~ " + iso(b
 
 // The daily-rate part's first and last day.
 std::optional<std::pair<Date, Date>> daily_span(const calc::CaseResult& r) {
-    if (!r.daily || r.daily->day_judgements.empty()) return std::nullopt;
-    return std::pair{r.daily->day_judgements.front().day, r.daily->day_judgements.back().day};
+    std::optional<std::pair<Date, Date>> span;
+    for (const auto& g : r.segments) {
+        if (g.system != rules::wage_system::WageSystem::DAILY) continue;
+        if (!span) span.emplace(g.start, g.end);
+        span->second = g.end;
+    }
+    return span;
 }
 
 SummaryRow daily_row(const calc::CaseResult& r, std::size_t columns) {
@@ -57,12 +62,10 @@ Summary make_summary(const calc::CaseResult& result) {
             for (const auto& item : m.items) paid = paid || (item.name == name && item.amount != 0);
         if (paid) s.allowances.emplace_back(name);
     }
-    if (result.daily && !result.daily->day_judgements.empty()) s.rows.push_back(daily_row(result, s.allowances.size()));
+    if (result.daily) s.rows.push_back(daily_row(result, s.allowances.size()));
     for (const auto& m : result.monthly_results) s.rows.push_back(month_row(m, s.allowances));
-    SummaryRow total{.label = "합계", .paid = std::vector<std::optional<Won>>(s.allowances.size(), Won{0}),
-                     .amount = result.total(), .total = true};
-    for (const auto& row : s.rows)
-        for (std::size_t k = 0; k < row.paid.size(); ++k) *total.paid[k] += row.paid[k].value_or(0);
+    SummaryRow total{.label = "합계", .amount = result.total(), .total = true};
+    for (const auto& name : s.allowances) total.paid.emplace_back(result.allowance_total(name));
     s.rows.push_back(std::move(total));
     return s;
 }

@@ -364,6 +364,17 @@ TEST(ResultView, SummaryAndCalendarsOfAContractThatSwitchesSystem) {
     EXPECT_EQ(s.rows.back().amount, sum);
     EXPECT_EQ(s.rows.back().amount, result.total());
     EXPECT_EQ(s.allowances.front(), "기본급");
+    for (std::size_t k = 0; k < s.allowances.size(); ++k) {
+        kelvo::Won column = 0;
+        for (std::size_t r = 0; r + 1 < s.rows.size(); ++r) column += s.rows[r].paid[k].value_or(0);
+        EXPECT_EQ(s.rows.back().paid[k], column) << s.allowances[k];
+        EXPECT_EQ(s.rows.back().paid[k], result.allowance_total(s.allowances[k])) << s.allowances[k];
+    }
+    // The rows do not depend on the calendar's day judgements.
+    const Summary plain = make_summary(kelvo::calc::run(c));
+    ASSERT_EQ(plain.rows.size(), s.rows.size());
+    EXPECT_EQ(plain.rows[0].period, s.rows[0].period);
+    EXPECT_EQ(plain.rows[0].amount, s.rows[0].amount);
 
     const auto months = make_calendars(c, result);
     ASSERT_EQ(months.size(), 3u);
