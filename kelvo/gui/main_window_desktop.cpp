@@ -32,6 +32,7 @@ void MainWindow::build_desktop() {
     setAcceptDrops(true);
     recovery_ = std::make_unique<recovery::Store>(recovery::default_folder(), [] { return std::chrono::system_clock::now(); },
                                                   locks_);
+    locks_.remove_orphans(recovery::default_folder());
     autosave_timer_ = new QTimer(this);
     autosave_timer_->setInterval(AUTOSAVE_CHECK_MS);
     QObject::connect(autosave_timer_, &QTimer::timeout, this, [this] { autosave_tick(); });
