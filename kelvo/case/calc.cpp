@@ -51,6 +51,16 @@ Won CaseResult::allowance_total(std::string_view name) const {
     return rules::money::to_int64(sum);
 }
 
+std::optional<std::pair<Date, Date>> CaseResult::daily_stretch() const {
+    std::optional<std::pair<Date, Date>> span;
+    for (const auto& s : segments)
+        if (s.system == WageSystem::DAILY) {
+            if (!span) span.emplace(s.start, s.end);
+            span->second = s.end;
+        }
+    return span;
+}
+
 std::vector<YearMonth> monthly_year_months(const std::vector<rules::wage_system::Segment>& segments) {
     std::vector<YearMonth> out;
     std::set<YearMonth> seen;  // a contract may span thousands of years

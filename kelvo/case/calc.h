@@ -26,6 +26,8 @@ struct CaseResult {
     Won total() const;
     // What one allowance pays over every month (the daily-rate part pays none by name).
     Won allowance_total(std::string_view name) const;
+    // The first and last day of the daily-rate stretch, if the segments hold one.
+    std::optional<std::pair<Date, Date>> daily_stretch() const;
     bool operator==(const CaseResult&) const = default;
 };
 

@@ -77,19 +77,8 @@ void title(Sheet& sheet, std::string_view text, int last_col) {
 
 // ---- daily-rate sheet ------------------------------------------------------
 
-// The first and last day of the daily-rate stretch, if the segments hold one.
-std::optional<std::pair<Date, Date>> daily_stretch(const CaseResult& result) {
-    std::optional<std::pair<Date, Date>> span;
-    for (const auto& s : result.segments)
-        if (s.system == rules::wage_system::WageSystem::DAILY) {
-            if (!span) span.emplace(s.start, s.end);
-            span->second = s.end;
-        }
-    return span;
-}
-
 std::string daily_period_text(const CaseResult& result, const Case& c) {
-    const auto span = daily_stretch(result);
+    const auto span = result.daily_stretch();
     if (!span) return c.raw().start + " ~ " + c.raw().end;
     return iso(span->first) + " ~ " + iso(span->second);
 }
@@ -97,7 +86,7 @@ std::string daily_period_text(const CaseResult& result, const Case& c) {
 // The first day of the daily-rate part: the stretch's start, else the first rate period's,
 // else the contract start.
 Date daily_first_day(const Case& c, const CaseResult& result) {
-    if (const auto span = daily_stretch(result)) return span->first;
+    if (const auto span = result.daily_stretch()) return span->first;
     if (result.daily && !result.daily->rate_periods.empty()) return result.daily->rate_periods.front().start;
     return c.start();
 }

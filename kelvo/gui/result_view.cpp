@@ -4,7 +4,6 @@
 
 #include "kelvo/format.h"
 #include "kelvo/rules/holidays.h"
-#include "kelvo/rules/wage_system.h"
 #include "kelvo/rules/workdays.h"
 
 namespace kelvo::gui {
@@ -17,20 +16,9 @@ std::string span_text(Date a, Date b) { return iso(a) + " ~ " + iso(b); }
 // Within a month the row's label gives the year and month: the days alone, "03-16 ~ 03-31".
 std::string short_span(Date a, Date b) { return iso(a).substr(5) + " ~ " + iso(b).substr(5); }
 
-// The daily-rate part's first and last day.
-std::optional<std::pair<Date, Date>> daily_span(const calc::CaseResult& r) {
-    std::optional<std::pair<Date, Date>> span;
-    for (const auto& g : r.segments) {
-        if (g.system != rules::wage_system::WageSystem::DAILY) continue;
-        if (!span) span.emplace(g.start, g.end);
-        span->second = g.end;
-    }
-    return span;
-}
-
 SummaryRow daily_row(const calc::CaseResult& r, std::size_t columns) {
     const auto& d = *r.daily;
-    const auto span = daily_span(r);
+    const auto span = r.daily_stretch();
     return {.label = "일급제",
             .period = span ? span_text(span->first, span->second) : std::string(),
             .paid_days = format::short_number(d.total_paid_days()) + "일",
